@@ -1,0 +1,50 @@
+// The scene as JSON, for tests and for looking into a run: every object with
+// its place in the hierarchy, its transform and its text, plus the screen,
+// the pointer and the preferences.
+//
+// {"scene": name, "frame": n, "screen": {"width", "height", "dpi"}, "pointer": [x, y],
+//  "objects": [{"id", "name", "tag", "layer", "active", "parent" (id or null), "child",
+//               "position": [x,y,z], "euler": [x,y,z], "text" (or null),
+//               "textBounds": [[min], [max]] (world texts only)}, ...],
+//  "prefs": {key: value, ...}}
+// Objects come depth first, parents before their children; "active" is
+// activeInHierarchy, "child" the index among the parent's children.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zr {
+class GameObject;
+class Prefs;
+class Scene;
+}  // namespace zr
+
+namespace zr::app {
+
+struct DumpHooks {
+    // Text of an object without a TextRenderer; nullopt when it has none. When
+    // unset, an interface text's (UiText) or input field's text is written.
+    std::function<std::optional<std::string>(const GameObject&)> uiText;
+    // The preference keys to write; knownPrefsKeys when empty.
+    std::function<std::vector<std::string>(const Prefs&)> prefsKeys;
+};
+
+// The keys of the game's settings that are present, and every saved dice set's key.
+std::vector<std::string> knownPrefsKeys(const Prefs& prefs);
+
+// prefs may be null (no "prefs" entries then).
+std::string dumpJson(Scene& scene, const Prefs* prefs, const DumpHooks& hooks = {});
+// False and one log line when the file cannot be written.
+bool writeDump(Scene& scene, const Prefs* prefs, const std::filesystem::path& file, const DumpHooks& hooks = {});
+
+// A JSON string literal: quotes, backslashes and control characters escaped,
+// other bytes (UTF-8) as they are.
+std::string jsonString(std::string_view text);
+// Shortest text that reads back as the same float; null for NaN and infinities.
+std::string jsonNumber(float value);
+
+}  // namespace zr::app

@@ -1,0 +1,199 @@
+#include "app/fairness.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+#include <sstream>
+
+#include "app/main_scene.h"
+#include "platform/core/object.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderers.h"
+#include "table/contract.h"
+#include "table/dice_shapes.h"
+#include "table/dice_templates.h"
+
+namespace zr::app {
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kHoldFrames = 30;    // half a second of holding the table
+constexpr int kRestLimit = 600;    // ten seconds
+constexpr int kRestFrames = 10;    // this long below the thresholds counts as at rest
+
+double lowerSeries(double a, double x) {
+    double sum = 1.0 / a, term = sum;
+    for (int n = 1; n < 500; ++n) {
+        term *= x / (a + n);
+        sum += term;
+        if (std::abs(term) < std::abs(sum) * 1e-15) break;
+    }
+    return sum * std::exp(-x + a * std::log(x) - std::lgamma(a));
+}
+
+double upperFraction(double a, double x) {
+    // Lentz's method for the continued fraction of Q(a, x).
+    const double tiny = 1e-300;
+    double b = x + 1 - a, c = 1 / tiny, d = 1 / b, h = d;
+    for (int i = 1; i < 500; ++i) {
+        const double an = -i * (i - a);
+        b += 2;
+        d = an * d + b;
+        if (std::abs(d) < tiny) d = tiny;
+        c = b + an / c;
+        if (std::abs(c) < tiny) c = tiny;
+        d = 1 / d;
+        const double delta = d * c;
+        h *= delta;
+        if (std::abs(delta - 1) < 1e-15) break;
+    }
+    return std::exp(-x + a * std::log(x) - std::lgamma(a)) * h;
+}
+
+std::optional<table::DieShape> shapeFor(const std::string& kind) {
+    if (kind == "d4") return table::makeD4();
+    if (kind == "d6") return table::makeD6();
+    if (kind == "d8") return table::makeD8();
+    if (kind == "d10") return table::makeD10();
+    if (kind == "d100") return table::makePercentileD10();
+    if (kind == "d12") return table::makeD12();
+    if (kind == "d20") return table::makeD20();
+    if (kind == "coin") return table::makeCoin();
+    return std::nullopt;
+}
+
+// Degrees between the upward face's direction (a d4's top vertex) and straight up.
+float tiltOf(const table::DieShape& shape, const std::string& value, const glm::quat& rotation) {
+    glm::vec3 sum(0);
+    for (const auto& label : shape.labels)
+        if (label.text == value) sum += label.normal;
+    if (glm::length(sum) == 0) return 90;
+    const glm::vec3 dir = glm::normalize(rotation * glm::normalize(sum));
+    return glm::degrees(std::acos(std::clamp(dir.y, -1.0f, 1.0f)));
+}
+
+class Thrower {
+public:
+    Thrower(const std::string& kind, unsigned seed) : resources_(ZARMASA_DEFAULT_RESOURCES) {
+        scene_.setPrefs(&prefs_);
+        scene_.setResources(&resources_);
+        scene_.screen() = {1280, 720, 96};
+        scene_.random().seed(seed);
+        registerTable(scene_);
+        scene_.loadScene(std::string(kMainScene));
+        frames(1);
+        die_ = scene_.instantiate(TemplateRef{table::templatePathFor(kind)}, {0, 1, 0});
+        if (die_) die_->tag = std::string(table::tags::die);
+        scene_.flushCreations();
+    }
+    bool ok() const { return static_cast<bool>(die_); }
+    ObjectRef die() const { return die_; }
+    Scene& scene() { return scene_; }
+
+    void frames(int n) {
+        for (int i = 0; i < n; ++i) {
+            scene_.step(kFrame);
+            scene_.input().endFrame();
+        }
+    }
+
+    // Holds the table through the holder, as a press on the floor does, then lets go.
+    void holdAndRelease() {
+        if (auto* holder = scene_.find(table::names::itemdetection)->get<table::itemdetection>())
+            holder->item = scene_.find("yer");
+        scene_.input().pressButton(Button::Primary);
+        frames(kHoldFrames);
+        scene_.input().releaseButton(Button::Primary);
+        frames(1);
+    }
+
+    // Frames until the die has been still for a while; -1 if it never was.
+    int waitForRest() {
+        RigidBody* rb = die_->get<RigidBody>();
+        int still = 0;
+        for (int f = 1; f <= kRestLimit; ++f) {
+            frames(1);
+            const bool resting = rb->isSleeping() ||
+                                 (glm::length(rb->velocity()) < 0.01f && glm::length(rb->angularVelocity()) < 0.05f);
+            still = resting ? still + 1 : 0;
+            if (still >= kRestFrames) return f;
+        }
+        return -1;
+    }
+
+    bool insideView() {
+        Camera* cam = scene_.mainCamera();
+        const glm::vec3 v = cam->worldToViewport(die_->position());
+        return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1 && die_->position().y > -0.5f;
+    }
+
+private:
+    Prefs prefs_ = Prefs::inMemory();
+    Resources resources_;
+    Scene scene_;
+    ObjectRef die_;
+};
+
+}  // namespace
+
+double upperIncompleteGammaQ(double a, double x) {
+    if (x <= 0) return 1;
+    if (a <= 0) return 0;
+    return x < a + 1 ? 1 - lowerSeries(a, x) : upperFraction(a, x);
+}
+
+FairnessReport measureFairness(const std::string& kind, int throws, unsigned seed,
+                               const std::function<void(int, int)>& progress) {
+    FairnessReport report;
+    report.kind = kind;
+    const auto shape = shapeFor(kind);
+    if (!shape) return report;
+    Thrower thrower(kind, seed);
+    if (!thrower.ok()) return report;
+    for (const auto& v : shape->faceValues) report.counts[v] = 0;
+    double restFrames = 0;
+    int rested = 0;
+    for (int t = 0; t < throws; ++t) {
+        thrower.holdAndRelease();
+        const int frames = thrower.waitForRest();
+        ++report.throws;
+        if (!thrower.insideView()) ++report.leftTable;
+        if (frames < 0) {
+            ++report.neverRested;
+        } else {
+            restFrames += frames;
+            ++rested;
+        }
+        const std::string value = table::upwardValue(*shape, thrower.die()->rotation());
+        ++report.counts[value];
+        if (frames >= 0 && tiltOf(*shape, value, thrower.die()->rotation()) > 5.0f) ++report.tilted;
+        if (progress && ((t + 1) % 100 == 0 || t + 1 == throws)) progress(t + 1, throws);
+    }
+    const double expected = static_cast<double>(report.throws) / static_cast<double>(report.counts.size());
+    for (const auto& [value, n] : report.counts) report.chiSquare += (n - expected) * (n - expected) / expected;
+    const double df = static_cast<double>(report.counts.size()) - 1;
+    report.pValue = upperIncompleteGammaQ(df / 2, report.chiSquare / 2);
+    report.meanSecondsToRest = rested ? restFrames / rested * kFrame : 0;
+    return report;
+}
+
+std::string formatFairness(const FairnessReport& r) {
+    std::ostringstream out;
+    out << "fairness of " << r.kind << " over " << r.throws << " throws\n";
+    for (const auto& [value, n] : r.counts) out << "  " << value << ": " << n << "\n";
+    out.setf(std::ios::fixed);
+    out.precision(2);
+    out << "chi-square = " << r.chiSquare << " (" << r.counts.size() - 1 << " degrees of freedom)\n";
+    out << "p = " << r.pValue << "\n";
+    out << "left the table: " << r.leftTable << "\n";
+    out << "never came to rest within ten seconds: " << r.neverRested << "\n";
+    out << "rested tilted (no face within 5 degrees of level): " << r.tilted << "\n";
+    out << "mean time to rest: " << r.meanSecondsToRest << " s\n";
+    return out.str();
+}
+
+}  // namespace zr::app

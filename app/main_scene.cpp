@@ -1,0 +1,205 @@
+#include "app/main_scene.h"
+
+#include "platform/audio/audio.h"
+#include "platform/core/object.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderers.h"
+#include "table/camera_rig.h"
+#include "table/contract.h"
+#include "table/controller.h"
+#include "table/dice_templates.h"
+#include "table/die.h"
+#include "table/layout.h"
+#include "table/panel_opener.h"
+#include "table/spawning.h"
+#include "table/widgets3d.h"
+#include "table/panels.h"
+#include "platform/ui/builders.h"
+#include "sets/d_creator.h"
+#include "sets/set_panel.h"
+#include "settings/settings_panel.h"
+
+namespace zr::app {
+
+using namespace zr::table;
+
+namespace {
+
+constexpr float kFloorHeight = -0.2f;  // the table surface; shadows lie just above it
+constexpr float kCeiling = 3.0f;
+constexpr float kControlsHeight = 5.0f;  // corner groups float between the dice and the camera
+constexpr float kTile = 0.2f;            // button edge, world units (72 px at the default view)
+constexpr float kGap = 0.03f;
+
+const PhysicsMaterial kFelt{0.6f, 0.25f, 0.002f};
+
+void buildFloor(Scene& s) {
+    ObjectRef floor = s.create("yer");
+    floor->tag = std::string(tags::floor);
+    floor->setPosition({0, kFloorHeight, 0});
+    auto& box = floor->add<BoxCollider>();
+    box.setSize({kPlaneSize, 0.4f, kPlaneSize});
+    box.setCenter({0, -0.2f, 0});
+    box.material = kFelt;
+    floor->add<itemdetection>();
+
+    s.create(std::string(names::alt))->setPosition({0, kFloorHeight, 0});
+    s.create(std::string(names::ust))->setPosition({0, kCeiling, 0});
+    s.create(std::string(names::fakeui))->setPosition({0, kControlsHeight, 0});
+}
+
+void buildContractObjects(Scene& s) {
+    s.create(std::string(names::itemdetection))->add<itemdetection>();
+    s.create(std::string(names::scaletext))->add<scaletext>().deger = 1.5f;
+    makeCanvas(s, std::string(names::canvas));
+}
+
+ObjectRef buildCamera(Scene& s) {
+    ObjectRef cam = s.create("Main Camera");
+    cam->setPosition({0, 10, 0});
+    cam->setEulerAngles({90, 0, 0});
+    auto& camera = cam->add<Camera>();
+    camera.orthographic = true;
+    camera.nearClip = 0.3f;
+    camera.farClip = 100;
+    const Prefs& prefs = s.prefs();
+    camera.background = Colour::fromBytes(prefs.getInt(keys::rBackground), prefs.getInt(keys::gBackground),
+                                          prefs.getInt(keys::bBackground));
+    // The dimming overlay is the camera's first child, shown by the text entry box.
+    ObjectRef dim = s.create("dim", cam);
+    dim->setLocalPosition({0, 0, 1});
+    auto& quad = dim->add<MeshRenderer>();
+    quad.mesh = quadMesh();
+    auto m = std::make_shared<Material>();
+    m->shading = Shading::Unlit;
+    m->color = Colour(0, 0, 0, 0.55f);
+    m->transparent = true;
+    quad.materials.push_back(m);
+    dim->setLocalScale({100, 100, 1});
+    dim->setActive(false);
+    cam->add<AudioListener>();
+    return cam;
+}
+
+ObjectRef buildAddDiceGroup(Scene& s) {
+    ObjectRef group = s.create(std::string(names::plusgroup));
+    group->setPosition({0, kControlsHeight, 0});
+    TileStyle accent;
+    accent.fill = Colour(0.91f, 0.64f, 0.24f, 0.95f);
+    accent.glyph = Colour(0.1f, 0.08f, 0.05f, 1);
+    accent.glyphSize = 0.7f;
+    ObjectRef bar = makeTile(s, group, std::string(names::bar), "+", kTile, accent);
+    bar->setLocalPosition({kGap + kTile / 2, 0, -(kGap + kTile / 2)});
+    bar->add<artibutonu>().acik = false;
+
+    // Child 0: the bar content, a grid of spawn buttons to the right of the toggle,
+    // turned back onto the table's axes (the tile itself is turned like a text).
+    ObjectRef content = s.create("eklemebari", bar);
+    content->tag = std::string(tags::addDiceBar);
+    content->setLocalEulerAngles({-90, 0, 0});
+    // Child 1: the indicator, turned while the bar is open.
+    ObjectRef indicator = s.create("indicator", bar);
+    (void)indicator;
+    const auto& kinds = dieKinds();
+    const int perRow = 5;
+    int index = 0;
+    auto placeNext = [&](ObjectRef tile) {
+        const int row = index / perRow, col = index % perRow;
+        tile->setLocalPosition({(kTile + kGap) * static_cast<float>(col + 1), 0, -(kTile + kGap) * static_cast<float>(row)});
+        ++index;
+    };
+    for (const DieKind& kind : kinds) {
+        ObjectRef button = makeTile(s, content, kind.buttonName, kind.name == "d_custom" ? "d?" : kind.name, kTile);
+        auto& spawner = button->add<createdice>();
+        if (kind.name == "d_custom") {
+            spawner.prefab = TemplateRef{std::string(sets::kCustomDieDialog)};
+            spawner.prefabtwo = TemplateRef{templatePathFor(kind.name)};
+        } else {
+            spawner.prefab = TemplateRef{templatePathFor(kind.name)};
+        }
+        placeNext(button);
+    }
+    TileStyle danger;
+    danger.fill = Colour(0.62f, 0.2f, 0.2f, 0.92f);
+    ObjectRef clear = makeTile(s, content, std::string(names::clearButton), "✕", kTile, danger);
+    clear->add<createdice>();
+    placeNext(clear);
+    return group;
+}
+
+ObjectRef buildTopRightGroup(Scene& s) {
+    ObjectRef group = s.create(std::string(names::tarot));
+    group->setPosition({0, kControlsHeight, 0});
+    ObjectRef settings = makeTile(s, group, std::string(names::settings), "⚙", kTile);
+    settings->setLocalPosition({-(kGap + kTile / 2), 0, -(kGap + kTile / 2)});
+    auto& opener = settings->add<infobuttonscript>();
+    opener.info = TemplateRef{"panels/settings"};
+    opener.infowebgl = TemplateRef{"panels/settings"};
+    ObjectRef sets = makeTile(s, group, std::string(names::sets), "☰", kTile);
+    sets->setLocalPosition({-(2 * kGap + 1.5f * kTile), 0, -(kGap + kTile / 2)});
+    auto& setsOpener = sets->add<infobuttonscript>();
+    setsOpener.info = TemplateRef{"panels/sets"};
+    setsOpener.infowebgl = TemplateRef{"panels/sets"};
+    ObjectRef info = makeTile(s, group, "info", "?", kTile);
+    info->tag = std::string(tags::infoButton);
+    info->setLocalPosition({-(3 * kGap + 2.5f * kTile), 0, -(kGap + kTile / 2)});
+    auto& infoOpener = info->add<infobuttonscript>();
+    infoOpener.info = TemplateRef{"panels/info"};
+    infoOpener.infowebgl = TemplateRef{"panels/info"};
+    return group;
+}
+
+ObjectRef buildTotalGroup(Scene& s, ObjectRef controller) {
+    ObjectRef group = s.create(std::string(names::deger));
+    group->setPosition({0, kControlsHeight, 0});
+    const Colour ink(0.96f, 0.96f, 0.98f, 1);
+    ObjectRef total = makeFlatText(s, group, "toplam", "0", 0.2f, ink);
+    total->get<TextRenderer>()->anchor = TextAnchor::MiddleLeft;
+    total->get<TextRenderer>()->outline = 0.15f;
+    total->setLocalPosition({kGap + 0.02f, 0, kGap + 0.13f});
+    ObjectRef modifier = makeFlatText(s, group, "globalmodifier", "+0", 0.09f, Colour(0.91f, 0.64f, 0.24f, 1));
+    modifier->get<TextRenderer>()->anchor = TextAnchor::MiddleLeft;
+    modifier->setLocalPosition({kGap + 0.02f, 0, kGap + 0.28f});
+    auto* z = controller->get<zarsenaryosu>();
+    z->solalt = total;
+    z->degermodifier = modifier;
+    return group;
+}
+
+}  // namespace
+
+void buildMainScene(Scene& s) {
+    buildFloor(s);
+    buildContractObjects(s);
+    ObjectRef general = s.create(std::string(names::generalscripts));
+    general->add<zarsenaryosu>();
+    ObjectRef cam = buildCamera(s);
+    ObjectRef plus = buildAddDiceGroup(s);
+    ObjectRef topRight = buildTopRightGroup(s);
+    ObjectRef total = buildTotalGroup(s, general);
+    auto& anchors = s.create("layout")->add<plusgroupscript>();
+    anchors.plusgroup = plus;
+    anchors.tarot = topRight;
+    anchors.deger = total;
+    auto& k = cam->add<kamera>();
+    k.plusbutton = plus;
+    k.tarotbuton = topRight;
+    k.setting = TemplateRef{"panels/settings"};
+    cam->add<ResponsiveCamera>();
+}
+
+void registerTable(Scene& scene) {
+    registerTableMaterials(scene.resources());
+    registerDiceTemplates(scene);
+    registerHelpPanel(scene);
+    sets::registerDialogTemplates(scene);
+    sets::registerSetPanel(scene);
+    settings::registerSettingsPanel(scene);
+    scene.registerSceneBuilder(std::string(kMainScene), buildMainScene);
+}
+
+}  // namespace zr::app

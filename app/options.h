@@ -1,0 +1,52 @@
+// Command-line options of the zarmasa executable.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace zr::app {
+
+struct Options {
+    int width = 1280;  // --size WxH, window size
+    int height = 720;
+    bool fullscreen = false;
+    std::filesystem::path prefs;      // --prefs; empty: Prefs::defaultPath()
+    std::filesystem::path resources;  // --resources; empty: defaultResourceDir()
+    std::optional<std::uint32_t> seed;
+    bool headless = false;            // no window, no GL, null audio
+    std::optional<int> frames;        // fixed 1/60 s frames (after the script, if any)
+    std::filesystem::path script;
+    std::filesystem::path screenshot;  // written after the run
+    std::filesystem::path dump;        // written after the run
+    std::string fairnessKind;          // --fairness KIND (with --throws N)
+    int fairnessThrows = 0;
+    bool help = false;
+    bool version = false;
+
+    // A run that ends by itself at a fixed frame time (frames or a script).
+    bool fixedRun() const { return frames.has_value() || !script.empty(); }
+};
+
+struct ParsedOptions {
+    Options options;
+    std::string error;  // empty when the arguments were valid
+    bool ok() const { return error.empty(); }
+};
+
+// Parses the arguments after the program name. "--name value" and
+// "--name=value" are both accepted. Errors name the offending argument.
+ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+std::string usageText();
+std::string versionText();
+
+// "resources" beside the executable when that folder exists, else the
+// folder the build was configured with.
+std::filesystem::path defaultResourceDir(const std::filesystem::path& executableDir);
+
+// The running executable's folder (from /proc/self/exe, else argv0).
+std::filesystem::path executableDir(const char* argv0);
+
+}  // namespace zr::app

@@ -1,0 +1,222 @@
+#include "app/runner.h"
+
+#include <algorithm>
+#include <iostream>
+
+#include "app/content.h"
+#include "platform/core/log.h"
+#include "platform/core/resources.h"
+#include "platform/gl/renderer.h"
+#include "platform/gl/screenshot.h"
+#include "platform/gl/window.h"
+#include "platform/media/audio_mixer.h"
+#include "platform/media/font_ttf.h"
+#include "platform/media/image_sdl.h"
+#include "platform/prefs/prefs.h"
+#include "platform/ui/ui.h"
+
+namespace zr::app {
+namespace {
+constexpr float kFixedRunDpi = 96.0f;
+}
+
+App::App(Options options, Content content)
+    : options_(std::move(options)),
+      content_(content ? std::move(content) : Content(registerContent)),
+      uiSource_(buildUiDrawList) {
+    host_.resize = [this](int w, int h) { resizeScreen(w, h); };
+    host_.screenshot = [this](const std::filesystem::path& f) { return screenshot(f); };
+    host_.dump = [this](const std::filesystem::path& f) { return dump(f); };
+}
+
+App::~App() = default;
+
+bool App::start() {
+    if (started_) return exitCode_ == kExitOk;
+    started_ = true;
+    // A bad script stops the run before anything opens.
+    if (!options_.script.empty()) {
+        ParsedScript parsed = loadScript(options_.script);
+        if (!parsed.script) {
+            std::cerr << "zarmasa: " << parsed.error << "\n";
+            exitCode_ = kExitBadInput;
+            over_ = true;
+            return false;
+        }
+        player_.emplace(std::move(*parsed.script));
+    }
+
+    const std::filesystem::path resourceDir =
+        options_.resources.empty() ? defaultResourceDir(executableDir(nullptr)) : options_.resources;
+    resources_ = std::make_unique<Resources>(resourceDir);
+    prefs_ = std::make_unique<Prefs>(options_.prefs.empty() ? Prefs::defaultPath() : options_.prefs);
+
+    const std::filesystem::path fontFile = findDejaVuSans();
+    if (fontFile.empty()) log::warn("no DejaVu Sans font found; texts are measured with the fixed-width stand-in");
+    font_ = fontFile.empty() ? makeNullFontBackend() : makeTtfFontBackend(fontFile);
+    images_ = makeSdlImageCodec();
+    audio_ = options_.headless ? makeNullAudioBackend() : makeMixerAudioBackend();
+
+    if (!options_.headless) {
+        WindowSettings ws;
+        ws.width = options_.width;
+        ws.height = options_.height;
+        ws.fullscreen = options_.fullscreen;
+        ws.vsync = !options_.fixedRun();  // fixed runs go as fast as they can
+        window_ = Window::open(ws);
+        if (!window_) {
+            std::cerr << "zarmasa: no window with OpenGL 3.3 could be opened (try --headless)\n";
+            exitCode_ = kExitFailure;
+            over_ = true;
+            return false;
+        }
+        renderer_ = std::make_unique<GlRenderer>();
+        if (!renderer_->ok()) {
+            std::cerr << "zarmasa: the renderer could not be set up\n";
+            exitCode_ = kExitFailure;
+            over_ = true;
+            return false;
+        }
+    }
+
+    Screen& screen = scene_.screen();
+    if (options_.fixedRun() || !window_) {
+        screen.width = options_.width;
+        screen.height = options_.height;
+        screen.dpi = kFixedRunDpi;
+    } else {
+        window_->updateScreen(screen);
+    }
+    if (options_.seed) scene_.random().seed(*options_.seed);
+    scene_.setPrefs(prefs_.get());
+    scene_.setResources(resources_.get());
+    scene_.setFont(font_.get());
+    scene_.setAudio(audio_.get());
+    scene_.setImages(images_.get());
+    content_(scene_);
+    scene_.loadScene("main");
+    return true;
+}
+
+bool App::wantFrame() {
+    if (player_ && !player_->finished()) {
+        if (player_->beforeFrame(scene_, host_)) return true;
+    }
+    if (options_.frames) return framesAfterScript_++ < *options_.frames;
+    return !player_;  // real time: until the window closes
+}
+
+float App::frameSeconds() {
+    if (options_.fixedRun()) return kFixedFrameSeconds;
+    const auto now = std::chrono::steady_clock::now();
+    float dt = kFixedFrameSeconds;
+    if (lastFrame_) dt = std::chrono::duration<float>(now - *lastFrame_).count();
+    lastFrame_ = now;
+    return dt;
+}
+
+bool App::frame() {
+    if (!started_ && !start()) return false;
+    if (over_) return false;
+    if (window_) {
+        // Scripted runs take their input from the script alone, and keep their own screen size.
+        const bool fixed = options_.fixedRun();
+        Input& events = player_ ? discardedInput_ : scene_.input();
+        const bool open = window_->pumpEvents(events, fixed ? windowScreen_ : scene_.screen());
+        discardedInput_.endFrame();
+        if (!open) {
+            over_ = true;
+            return false;
+        }
+    }
+    if (!wantFrame()) {
+        over_ = true;
+        return false;
+    }
+    const float dt = frameSeconds();
+    scene_.step(dt);
+    scene_.audio().advance(dt);
+    scene_.input().endFrame();
+    followTextFocus();
+    draw();
+    return true;
+}
+
+void App::followTextFocus() {
+    if (!window_ || player_) return;
+    const bool focused = focusedInputField(scene_) != nullptr;
+    const UiRect r = focused ? focusedInputRect(scene_) : UiRect{};
+    window_->setTextInput(focused, {r.x, r.y, r.w, r.h});
+}
+
+void App::draw() {
+    if (!window_ || !renderer_ || !window_->canDraw()) return;
+    renderer_->render(scene_, uiList());
+    const glm::ivec2 d = window_->drawableSize();
+    renderer_->present(d.x, d.y);
+    window_->swap();
+}
+
+UiDrawList App::uiList() { return uiSource_ ? uiSource_(scene_) : UiDrawList{}; }
+
+void App::resizeScreen(int width, int height) {
+    scene_.screen().width = std::max(width, 1);
+    scene_.screen().height = std::max(height, 1);
+    if (window_) window_->resizeDrawable(width, height);
+}
+
+bool App::screenshot(const std::filesystem::path& file) {
+    if (!renderer_) {
+        log::info("screenshot: nothing is drawn with --headless; " + file.string() + " not written");
+        return false;
+    }
+    renderer_->render(scene_, uiList());
+    return savePng(renderer_->readFrame(), file);
+}
+
+bool App::dump(const std::filesystem::path& file) { return writeDump(scene_, prefs_.get(), file, dumpHooks_); }
+
+int App::finish() {
+    if (!started_ || !prefs_) return exitCode_;
+    if (!options_.screenshot.empty()) {
+        if (options_.headless)
+            log::info("--screenshot: nothing is drawn with --headless; " + options_.screenshot.string() +
+                      " not written");
+        else if (!screenshot(options_.screenshot))
+            exitCode_ = kExitFailure;
+    }
+    if (!options_.dump.empty() && !dump(options_.dump)) exitCode_ = kExitFailure;
+    if (!prefs_->save()) exitCode_ = kExitFailure;
+    if (player_ && player_->failures() > 0 && exitCode_ == kExitOk) exitCode_ = kExitFailure;
+    return exitCode_;
+}
+
+int App::run() {
+    if (!start()) return exitCode_;
+    while (frame()) {
+    }
+    return finish();
+}
+
+int runMain(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    const ParsedOptions parsed = parseOptions(args);
+    if (!parsed.ok()) {
+        std::cerr << "zarmasa: " << parsed.error << "\nTry 'zarmasa --help'.\n";
+        return kExitBadInput;
+    }
+    const Options& o = parsed.options;
+    if (o.help) {
+        std::cout << usageText();
+        return kExitOk;
+    }
+    if (o.version) {
+        std::cout << versionText() << "\n";
+        return kExitOk;
+    }
+    if (!o.fairnessKind.empty()) return runFairness(o.fairnessKind, o.fairnessThrows, o.seed.value_or(1));
+    App app(o);
+    return app.run();
+}
+
+}  // namespace zr::app

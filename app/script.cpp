@@ -1,0 +1,344 @@
+#include "app/script.h"
+
+#include <charconv>
+#include <cmath>
+#include <fstream>
+#include <glm/geometric.hpp>
+#include <sstream>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/core/text.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+
+namespace zr::app {
+namespace {
+
+constexpr int kMaxFramesPerCommand = 10'000'000;
+constexpr int kMaxScreenSide = 16384;
+
+bool isSpace(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v'; }
+
+std::string_view trim(std::string_view s) {
+    while (!s.empty() && isSpace(s.front())) s.remove_prefix(1);
+    while (!s.empty() && isSpace(s.back())) s.remove_suffix(1);
+    return s;
+}
+
+// Cuts a comment: '#' at the start or after white space.
+std::string_view stripComment(std::string_view line) {
+    for (std::size_t i = 0; i < line.size(); ++i)
+        if (line[i] == '#' && (i == 0 || isSpace(line[i - 1]))) return line.substr(0, i);
+    return line;
+}
+
+// The first word and the rest of the line (trimmed).
+std::pair<std::string_view, std::string_view> firstWord(std::string_view s) {
+    s = trim(s);
+    std::size_t i = 0;
+    while (i < s.size() && !isSpace(s[i])) ++i;
+    return {s.substr(0, i), trim(s.substr(i))};
+}
+
+std::vector<std::string_view> words(std::string_view s) {
+    std::vector<std::string_view> out;
+    while (true) {
+        auto [w, rest] = firstWord(s);
+        if (w.empty()) return out;
+        out.push_back(w);
+        s = rest;
+    }
+}
+
+std::optional<float> parseNumber(std::string_view s) {
+    float v = 0;
+    const char* end = s.data() + s.size();
+    const auto [ptr, ec] = std::from_chars(s.data(), end, v);
+    if (ec != std::errc() || ptr != end || s.empty() || !std::isfinite(v)) return std::nullopt;
+    return v;
+}
+
+class LineParser {
+public:
+    LineParser(std::string_view command, std::string_view rest, int line) : command_(command), rest_(rest) {
+        cmd_.line = line;
+    }
+
+    std::optional<ScriptCommand> parse(std::string& error) {
+        using K = ScriptCommand::Kind;
+        const std::vector<std::string_view> args = words(rest_);
+        auto arity = [&](std::size_t min, std::size_t max) {
+            if (args.size() < min) error = "'" + std::string(command_) + "' needs more arguments";
+            if (args.size() > max) error = "too many arguments for '" + std::string(command_) + "'";
+            return error.empty();
+        };
+        if (command_ == "size") {
+            cmd_.kind = K::Size;
+            if (!arity(2, 2)) return std::nullopt;
+            cmd_.width = intArg(args[0], 1, kMaxScreenSide, "width", error);
+            cmd_.height = intArg(args[1], 1, kMaxScreenSide, "height", error);
+        } else if (command_ == "frames") {
+            cmd_.kind = K::Frames;
+            if (!arity(1, 1)) return std::nullopt;
+            cmd_.count = intArg(args[0], 0, kMaxFramesPerCommand, "frame count", error);
+        } else if (command_ == "mouse") {
+            cmd_.kind = K::Mouse;
+            if (!arity(2, 2)) return std::nullopt;
+            cmd_.point = {numberArg(args[0], "x", error), numberArg(args[1], "y", error)};
+        } else if (command_ == "press" || command_ == "release") {
+            cmd_.kind = command_ == "press" ? K::Press : K::Release;
+            if (!arity(0, 1)) return std::nullopt;
+            if (!args.empty()) cmd_.button = buttonArg(args[0], error);
+        } else if (command_ == "key") {
+            cmd_.kind = K::Key;
+            if (!arity(2, 2)) return std::nullopt;
+            cmd_.action = actionArg(args[0], {"down", "up", "tap"}, error);
+            const std::string name = toLower(args[1]);
+            if (error.empty() && !keyFromName(name, cmd_.key)) error = "unknown key '" + std::string(args[1]) + "'";
+        } else if (command_ == "touch") {
+            cmd_.kind = K::Touch;
+            if (!arity(4, 4)) return std::nullopt;
+            cmd_.action = actionArg(args[0], {"down", "move", "up"}, error);
+            cmd_.touchId = intArg(args[1], 0, 1 << 30, "touch id", error);
+            cmd_.point = {numberArg(args[2], "x", error), numberArg(args[3], "y", error)};
+        } else if (command_ == "wheel") {
+            cmd_.kind = K::Wheel;
+            if (!arity(1, 1)) return std::nullopt;
+            cmd_.wheel = numberArg(args[0], "wheel amount", error);
+        } else if (command_ == "click" || command_ == "screenshot" || command_ == "dump") {
+            cmd_.kind = command_ == "click" ? K::Click : command_ == "screenshot" ? K::Screenshot : K::Dump;
+            if (rest_.empty()) {
+                error = "'" + std::string(command_) + "' needs " + (cmd_.kind == K::Click ? "an object name" : "a file");
+                return std::nullopt;
+            }
+            cmd_.text = std::string(rest_);
+        } else if (command_ == "wait-rest") {
+            cmd_.kind = K::WaitRest;
+            if (!arity(0, 1)) return std::nullopt;
+            cmd_.count = args.empty() ? kDefaultWaitRestFrames
+                                      : intArg(args[0], 1, kMaxFramesPerCommand, "frame limit", error);
+        } else {
+            error = "unknown command '" + std::string(command_) + "'";
+        }
+        if (!error.empty()) return std::nullopt;
+        return cmd_;
+    }
+
+private:
+    int intArg(std::string_view s, int min, int max, const char* what, std::string& error) {
+        if (!error.empty()) return 0;
+        const auto v = parseInt(s);
+        if (!v || *v < min || *v > max) {
+            error = "bad " + std::string(what) + " '" + std::string(s) + "' (" + std::to_string(min) + " to " +
+                    std::to_string(max) + ")";
+            return 0;
+        }
+        return *v;
+    }
+    float numberArg(std::string_view s, const char* what, std::string& error) {
+        if (!error.empty()) return 0;
+        const auto v = parseNumber(s);
+        if (!v) error = "bad " + std::string(what) + " '" + std::string(s) + "'";
+        return v.value_or(0);
+    }
+    Button buttonArg(std::string_view s, std::string& error) {
+        if (s == "left") return Button::Primary;
+        if (s == "right") return Button::Secondary;
+        if (s == "middle") return Button::Middle;
+        error = "unknown button '" + std::string(s) + "' (left, right or middle)";
+        return Button::Primary;
+    }
+    ScriptCommand::Action actionArg(std::string_view s, std::initializer_list<std::string_view> allowed,
+                                    std::string& error) {
+        using A = ScriptCommand::Action;
+        for (std::string_view a : allowed) {
+            if (a != s) continue;
+            if (s == "down") return A::Down;
+            if (s == "up") return A::Up;
+            if (s == "tap") return A::Tap;
+            return A::Move;
+        }
+        std::string list;
+        for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
+        error = "unknown action '" + std::string(s) + "' for '" + std::string(command_) + "' (" + list + ")";
+        return A::Down;
+    }
+
+    std::string_view command_, rest_;
+    ScriptCommand cmd_;
+};
+
+}  // namespace
+
+ParsedScript parseScript(std::string_view text, std::string_view name) {
+    ParsedScript result;
+    Script script;
+    script.name = std::string(name);
+    int lineNumber = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        ++lineNumber;
+        const std::string_view line = trim(stripComment(text.substr(start, end - start)));
+        start = end + 1;
+        if (line.empty()) continue;
+        const auto [command, rest] = firstWord(line);
+        std::string error;
+        auto cmd = LineParser(command, rest, lineNumber).parse(error);
+        if (!cmd) {
+            result.error = std::string(name) + ":" + std::to_string(lineNumber) + ": " + error;
+            return result;
+        }
+        script.commands.push_back(std::move(*cmd));
+    }
+    result.script = std::move(script);
+    return result;
+}
+
+ParsedScript loadScript(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        ParsedScript r;
+        r.error = file.string() + ": cannot read the script";
+        return r;
+    }
+    std::stringstream buffer;
+    buffer << in.rdbuf();
+    return parseScript(buffer.str(), file.string());
+}
+
+bool allBodiesResting(Scene& scene) {
+    for (RigidBody* b : scene.findComponents<RigidBody>()) {
+        if (!b->enabled || b->isKinematic) continue;
+        if (!b->isSleeping() && glm::length(b->velocity()) >= kRestSpeed) return false;
+    }
+    return true;
+}
+
+glm::vec2 ScriptPlayer::toScreen(const Scene& scene, glm::vec2 p) const {
+    return {p.x, static_cast<float>(scene.screen().height) - p.y};
+}
+
+void ScriptPlayer::fail(const ScriptCommand& c, const std::string& what) {
+    log::warn(script_.name + ":" + std::to_string(c.line) + ": " + what);
+    ++failures_;
+}
+
+void ScriptPlayer::apply(const ScriptCommand& c, Scene& scene, const ScriptHost& host) {
+    using K = ScriptCommand::Kind;
+    using A = ScriptCommand::Action;
+    Input& input = scene.input();
+    switch (c.kind) {
+        case K::Size:
+            if (host.resize) {
+                host.resize(c.width, c.height);
+            } else {
+                scene.screen().width = c.width;
+                scene.screen().height = c.height;
+            }
+            break;
+        case K::Mouse: input.movePointer(toScreen(scene, c.point)); break;
+        case K::Press: input.pressButton(c.button); break;
+        case K::Release: input.releaseButton(c.button); break;
+        case K::Key:
+            if (c.action == A::Up) {
+                input.releaseKey(c.key);
+            } else {
+                input.pressKey(c.key);
+                if (c.action == A::Tap) queued_.push_back({true, c.key, Button::Primary});
+            }
+            break;
+        case K::Touch: {
+            const glm::vec2 p = toScreen(scene, c.point);
+            if (c.action == A::Down) input.touchDown(c.touchId, p);
+            if (c.action == A::Move) input.touchMove(c.touchId, p);
+            if (c.action == A::Up) input.touchUp(c.touchId, p);
+            break;
+        }
+        case K::Wheel: input.addWheel(c.wheel); break;
+        case K::Click: {
+            const ObjectRef target = scene.find(c.text);
+            const Camera* cam = scene.mainCamera();
+            if (!target) {
+                fail(c, "no active object named '" + c.text + "' to click");
+                break;
+            }
+            if (!cam) {
+                fail(c, "no main camera to click through");
+                break;
+            }
+            const glm::vec3 p = cam->worldToScreen(target->position());
+            input.movePointer({p.x, p.y});
+            input.pressButton(Button::Primary);
+            queued_.push_back({false, Key::Space, Button::Primary});
+            break;
+        }
+        case K::Screenshot:
+            if (!host.screenshot || !host.screenshot(c.text)) fail(c, "could not save the screenshot " + c.text);
+            break;
+        case K::Dump:
+            if (!host.dump || !host.dump(c.text)) fail(c, "could not write the dump " + c.text);
+            break;
+        case K::Frames:
+        case K::WaitRest: break;  // handled by beforeFrame
+    }
+}
+
+bool ScriptPlayer::beforeFrame(Scene& scene, const ScriptHost& host) {
+    if (finished_) return false;
+    // Releases of last frame's taps and clicks: this frame sees them go up.
+    const bool released = !due_.empty();
+    for (const Release& r : due_) {
+        if (r.isKey)
+            scene.input().releaseKey(r.key);
+        else
+            scene.input().releaseButton(r.button);
+    }
+    due_.clear();
+    const auto runFrame = [&] {
+        due_ = std::move(queued_);
+        queued_.clear();
+        return true;
+    };
+
+    if (framesLeft_ > 0) {
+        --framesLeft_;
+        return runFrame();
+    }
+    if (waiting_) {
+        if (allBodiesResting(scene)) {
+            waiting_ = false;
+        } else if (waitedFrames_ >= waitLimit_) {
+            log::info(script_.name + ": bodies still moving after " + std::to_string(waitLimit_) + " frames");
+            waiting_ = false;
+        } else {
+            ++waitedFrames_;
+            return runFrame();
+        }
+    }
+    while (next_ < script_.commands.size()) {
+        const ScriptCommand& c = script_.commands[next_++];
+        if (c.kind == ScriptCommand::Kind::Frames) {
+            if (c.count == 0) continue;
+            framesLeft_ = c.count - 1;
+            return runFrame();
+        }
+        if (c.kind == ScriptCommand::Kind::WaitRest) {
+            // At least one frame: forces set by the last commands act at the next physics step.
+            waiting_ = true;
+            waitedFrames_ = 1;
+            waitLimit_ = c.count;
+            return runFrame();
+        }
+        apply(c, scene, host);
+    }
+    // A tap or click at the very end still gets its down frame and its up frame.
+    if (!queued_.empty() || released) return runFrame();
+    finished_ = true;
+    return false;
+}
+
+}  // namespace zr::app

@@ -1,0 +1,140 @@
+// The cost of a table frame (everything but drawing) with 10, 100 and 500
+// dice, first held (every die thrown every frame) and then rolling, beside
+// bare Bullet stepping the same bodies on the same floor.
+#include <benchmark/benchmark.h>
+#include <btBulletDynamicsCommon.h>
+
+#include <memory>
+#include <vector>
+
+#include "app/main_scene.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/prefs/prefs.h"
+#include "table/contract.h"
+#include "table/dice_shapes.h"
+#include "table/dice_templates.h"
+
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+struct Table {
+    zr::Prefs prefs = zr::Prefs::inMemory();
+    zr::Resources resources{ZARMASA_DEFAULT_RESOURCES};
+    zr::Scene scene;
+
+    explicit Table(int dice) {
+        zr::log::setThreshold(zr::log::Level::warn);
+        scene.setPrefs(&prefs);
+        scene.setResources(&resources);
+        scene.screen() = {1920, 1080, 96};
+        scene.random().seed(7);
+        zr::app::registerTable(scene);
+        scene.loadScene(std::string(zr::app::kMainScene));
+        for (int i = 0; i < dice; ++i) {
+            zr::ObjectRef die = scene.instantiate(zr::TemplateRef{zr::table::templatePathFor("d6")}, {0, 1, 0});
+            die->tag = "zardegeri";
+        }
+        scene.flushCreations();
+    }
+    void frame() {
+        scene.step(kFrame);
+        scene.input().endFrame();
+    }
+    void hold() {
+        scene.find("itemdetection")->get<zr::table::itemdetection>()->item = scene.find("yer");
+        scene.input().pressButton(zr::Button::Primary);
+    }
+    void release() { scene.input().releaseButton(zr::Button::Primary); }
+};
+
+void TableHeld(benchmark::State& state) {
+    Table table(static_cast<int>(state.range(0)));
+    table.hold();
+    for (auto _ : state) table.frame();
+    state.counters["dice"] = static_cast<double>(state.range(0));
+}
+
+void TableRolling(benchmark::State& state) {
+    Table table(static_cast<int>(state.range(0)));
+    table.hold();
+    for (int i = 0; i < 30; ++i) table.frame();
+    table.release();
+    table.frame();
+    // Measure the first seconds after release, while the dice fall and roll.
+    int frames = 0;
+    for (auto _ : state) {
+        table.frame();
+        if (++frames == 120) {
+            state.PauseTiming();
+            table.hold();
+            for (int i = 0; i < 30; ++i) table.frame();
+            table.release();
+            table.frame();
+            frames = 0;
+            state.ResumeTiming();
+        }
+    }
+    state.counters["dice"] = static_cast<double>(state.range(0));
+}
+
+// Bare Bullet: the same d6 hulls dropped on the same floor, one 0.02 s step per 1/60 s frame on average.
+struct BareWorld {
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    btBoxShape floorShape{btVector3(50, 0.2f, 50)};
+    std::unique_ptr<btRigidBody> floor;
+    std::unique_ptr<btConvexHullShape> hull;
+    std::vector<std::unique_ptr<btDefaultMotionState>> states;
+    std::vector<std::unique_ptr<btRigidBody>> bodies;
+    double accumulator = 0;
+
+    explicit BareWorld(int dice) {
+        world.setGravity(btVector3(0, -9.81f, 0));
+        floor = std::make_unique<btRigidBody>(0, nullptr, &floorShape);
+        floor->setWorldTransform(btTransform(btQuaternion::getIdentity(), btVector3(0, -0.4f, 0)));
+        world.addRigidBody(floor.get());
+        hull = std::make_unique<btConvexHullShape>();
+        for (const auto& p : zr::table::makeD6().hull) hull->addPoint(btVector3(p.x * 2, p.y * 2, p.z * 2));
+        hull->setMargin(0.004f);
+        btVector3 inertia;
+        hull->calculateLocalInertia(1, inertia);
+        for (int i = 0; i < dice; ++i) {
+            const float x = static_cast<float>(i % 20) * 0.25f - 2.5f, z = static_cast<float>(i / 20) * 0.25f - 2.5f;
+            states.push_back(std::make_unique<btDefaultMotionState>(
+                btTransform(btQuaternion(btVector3(1, 1, 0).normalized(), 0.3f * i), btVector3(x, 1, z))));
+            bodies.push_back(std::make_unique<btRigidBody>(1, states.back().get(), hull.get(), inertia));
+            world.addRigidBody(bodies.back().get());
+        }
+    }
+    ~BareWorld() {
+        for (auto& b : bodies) world.removeRigidBody(b.get());
+        world.removeRigidBody(floor.get());
+    }
+    void frame() {
+        accumulator += kFrame;
+        while (accumulator >= 0.02) {
+            world.stepSimulation(0.02f, 0);
+            accumulator -= 0.02;
+        }
+    }
+};
+
+void BareBulletRolling(benchmark::State& state) {
+    BareWorld world(static_cast<int>(state.range(0)));
+    for (auto _ : state) world.frame();
+    state.counters["dice"] = static_cast<double>(state.range(0));
+}
+
+}  // namespace
+
+BENCHMARK(TableHeld)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(TableRolling)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareBulletRolling)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK_MAIN();

@@ -1,0 +1,109 @@
+// The Bullet side of the physics module: GLM <-> Bullet conversions, and the
+// settings and shape recipes the world shares with the physics benchmark (so the
+// bare-Bullet figures there run exactly what the engine runs).
+// Included only by platform/physics/*.cpp and bench/; never by a public header.
+#pragma once
+#include <LinearMath/btConvexHullComputer.h>
+#include <LinearMath/btQuaternion.h>
+#include <LinearMath/btTransform.h>
+#include <LinearMath/btVector3.h>
+#include <btBulletDynamicsCommon.h>
+#include <algorithm>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/vec3.hpp>
+#include <memory>
+
+namespace zr::bullet {
+
+inline btVector3 toBt(const glm::vec3& v) { return {v.x, v.y, v.z}; }
+inline glm::vec3 toGlm(const btVector3& v) { return {v.x(), v.y(), v.z()}; }
+inline btQuaternion toBt(const glm::quat& q) { return {q.x, q.y, q.z, q.w}; }
+inline glm::quat toGlm(const btQuaternion& q) { return {q.w(), q.x(), q.y(), q.z()}; }
+inline btTransform toBt(const glm::vec3& position, const glm::quat& rotation) {
+    return btTransform(toBt(rotation), toBt(position));
+}
+
+// Dice are 0.1-0.2 m: Bullet's defaults (0.8 m/s sleeping speed, 2 s before
+// sleeping, contacts dropped 0.02 × the body's size away) are made for metre-sized bodies.
+inline constexpr float kCollisionMargin = 0.004f;    // m; boxes keep it inside, hulls are shrunk by it
+inline constexpr float kLinearSleepSpeed = 0.03f;    // m/s
+inline constexpr float kAngularSleepSpeed = 0.35f;   // rad/s
+inline constexpr float kSecondsBeforeSleep = 0.5f;   // below both speeds this long: the body sleeps
+
+// The dynamics world the engine runs: Bullet's, with its swept (predictive) contacts
+// in view. A continuous body about to hit something gets such a contact a step early:
+// it slows the body to arrive just touching, and carries part of the impact.
+class DiceWorld : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    // The swept contacts of the last step; they are among the dispatcher's manifolds too.
+    const btAlignedObjectArray<btPersistentManifold*>& predictiveManifolds() const { return m_predictiveManifolds; }
+};
+
+// World-wide settings. Bullet keeps the sleeping delay in a global, so every world
+// in the process shares it.
+inline void tuneWorld(btDiscreteDynamicsWorld& world, btCollisionDispatcher& dispatcher) {
+    gDeactivationTime = kSecondsBeforeSleep;
+    // Contact points last until the bodies are gContactBreakingThreshold (0.02 m) apart.
+    // Relative to a die's size that would be under 2 mm: a step of a tumbling die moves
+    // more, the manifold keeps losing its points, and dice sink into the floor.
+    dispatcher.setDispatcherFlags(dispatcher.getDispatcherFlags() &
+                                  ~btCollisionDispatcher::CD_USE_RELATIVE_CONTACT_BREAKING_THRESHOLD);
+    // Only awake bodies get their bounds refreshed each step; the world refreshes
+    // static bodies itself when their objects move.
+    world.setForceUpdateAllAabbs(false);
+}
+
+// Settings of a dynamic body. innerRadius: the radius of the largest sphere about the
+// body's origin inside its shape (0: no continuous detection).
+inline void tuneDynamicBody(btRigidBody& body, float innerRadius, bool continuous) {
+    body.setSleepingThresholds(kLinearSleepSpeed, kAngularSleepSpeed);
+    if (continuous && innerRadius > 0) {
+        // Sweep only when a step moves the body more than half its inner radius. The
+        // swept sphere stops the body where that sphere meets something: nearly the
+        // inner sphere, so the body does not end the step deep in the floor.
+        body.setCcdMotionThreshold(0.5f * innerRadius);
+        body.setCcdSweptSphereRadius(0.95f * innerRadius);
+    } else {
+        body.setCcdMotionThreshold(0);
+        body.setCcdSweptSphereRadius(0);
+    }
+}
+
+// A static body never moves by itself: asleep, it costs nothing against sleeping bodies.
+inline void tuneStaticBody(btCollisionObject& body) { body.forceActivationState(ISLAND_SLEEPING); }
+
+// A convex hull of points with rounded edges of kCollisionMargin that keeps the hull's
+// outer size: the points' hull is shrunk by the margin first. Flat or degenerate point
+// sets keep their points and get the margin around them. innerRadius gets the radius
+// of the largest sphere about the local origin inside the hull (0 when the origin is
+// not inside).
+inline std::unique_ptr<btConvexHullShape> makeConvexHull(const btVector3* points, int count, float& innerRadius) {
+    auto hull = std::make_unique<btConvexHullShape>();
+    innerRadius = 0;
+    btConvexHullComputer computer;
+    const btScalar shrunk =
+        count >= 4 ? computer.compute(&points[0].x(), sizeof(btVector3), count, kCollisionMargin, 0.25f) : 0;
+    if (shrunk > 0 && computer.vertices.size() >= 4) {
+        for (int i = 0; i < computer.vertices.size(); ++i) hull->addPoint(computer.vertices[i], false);
+        hull->setMargin(shrunk);
+        // Faces wind counter-clockwise seen from outside: the nearest face plane bounds the sphere.
+        btScalar nearest = BT_LARGE_FLOAT;
+        for (int f = 0; f < computer.faces.size(); ++f) {
+            const btConvexHullComputer::Edge* e = &computer.edges[computer.faces[f]];
+            const btConvexHullComputer::Edge* next = e->getNextEdgeOfFace();
+            const btVector3& a = computer.vertices[e->getSourceVertex()];
+            const btVector3 n = (computer.vertices[e->getTargetVertex()] - a)
+                                    .cross(computer.vertices[next->getTargetVertex()] - a);
+            if (n.length2() > 0) nearest = std::min(nearest, n.normalized().dot(a));
+        }
+        innerRadius = std::max(btScalar(0), nearest + shrunk);
+    } else {
+        for (int i = 0; i < count; ++i) hull->addPoint(points[i], false);
+        hull->setMargin(kCollisionMargin);
+    }
+    hull->recalcLocalAabb();
+    return hull;
+}
+
+}  // namespace zr::bullet

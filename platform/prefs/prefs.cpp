@@ -1,0 +1,456 @@
+#include "platform/prefs/prefs.h"
+
+#include <sqlite3.h>
+
+#include <bit>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+#include <limits>
+#include <optional>
+#include <system_error>
+#include <utility>
+#include <vector>
+
+#include "platform/core/log.h"
+
+namespace fs = std::filesystem;
+
+namespace zr {
+namespace {
+
+// The type column: which alternative of the value a row holds.
+constexpr int kTypeInt = 0;
+constexpr int kTypeFloat = 1;
+constexpr int kTypeString = 2;
+
+// Another instance of the game may hold the write lock for a moment.
+constexpr int kBusyTimeoutMs = 1000;
+
+constexpr const char* kCreateTable =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value)";
+
+struct FinalizeStatement {
+    void operator()(sqlite3_stmt* statement) const { sqlite3_finalize(statement); }
+};
+
+// One prepared statement; prepare errors show as !ok() and in message().
+class Statement {
+public:
+    Statement(sqlite3* db, std::string_view sql) : db_(db) {
+        sqlite3_stmt* raw = nullptr;
+        code_ = sqlite3_prepare_v2(db, sql.data(), static_cast<int>(sql.size()), &raw, nullptr);
+        statement_.reset(raw);
+    }
+
+    bool ok() const { return code_ == SQLITE_OK && statement_ != nullptr; }
+    int code() const { return code_; }
+    std::string message() const { return sqlite3_errmsg(db_); }
+
+    void reset() {
+        sqlite3_reset(statement_.get());
+        sqlite3_clear_bindings(statement_.get());
+    }
+    bool bindText(int index, std::string_view text) {
+        return remember(sqlite3_bind_text(statement_.get(), index, text.data(), static_cast<int>(text.size()),
+                                          SQLITE_TRANSIENT));
+    }
+    bool bindInt(int index, int64_t value) { return remember(sqlite3_bind_int64(statement_.get(), index, value)); }
+    bool bindDouble(int index, double value) { return remember(sqlite3_bind_double(statement_.get(), index, value)); }
+
+    // SQLITE_ROW, SQLITE_DONE or an error code (also kept in code()).
+    int step() {
+        const int rc = sqlite3_step(statement_.get());
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE) code_ = rc;
+        return rc;
+    }
+    // Runs a statement that returns no rows.
+    bool run() { return step() == SQLITE_DONE; }
+
+    int columnType(int column) const { return sqlite3_column_type(statement_.get(), column); }
+    int64_t columnInt(int column) const { return sqlite3_column_int64(statement_.get(), column); }
+    double columnDouble(int column) const { return sqlite3_column_double(statement_.get(), column); }
+    std::string columnText(int column) const {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(statement_.get(), column));
+        const int length = sqlite3_column_bytes(statement_.get(), column);
+        return text ? std::string(text, static_cast<std::size_t>(length)) : std::string();
+    }
+
+private:
+    bool remember(int rc) {
+        if (rc != SQLITE_OK) code_ = rc;
+        return rc == SQLITE_OK;
+    }
+
+    sqlite3* db_;
+    std::unique_ptr<sqlite3_stmt, FinalizeStatement> statement_;
+    int code_ = SQLITE_OK;
+};
+
+bool isBusy(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
+
+// Why a store could not be used, and what to do about it.
+struct OpenProblem {
+    enum class Kind { none, unusable, busy } kind = Kind::none;
+    std::string reason;
+};
+
+// SQLite messages (quick_check's above all) may span lines; a log entry may not.
+std::string oneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r') c = ' ';
+    return text;
+}
+
+OpenProblem problemFrom(int rc, std::string reason) {
+    return {isBusy(rc) ? OpenProblem::Kind::busy : OpenProblem::Kind::unusable, oneLine(std::move(reason))};
+}
+
+OpenProblem unusable(std::string reason) { return {OpenProblem::Kind::unusable, oneLine(std::move(reason))}; }
+
+// Runs sql that returns at most one row and gives its first column as text.
+std::optional<std::string> singleText(sqlite3* db, std::string_view sql, int& rc, std::string& message) {
+    Statement statement(db, sql);
+    if (!statement.ok()) {
+        rc = statement.code(), message = statement.message();
+        return std::nullopt;
+    }
+    const int step = statement.step();
+    if (step == SQLITE_ROW) return statement.columnText(0);
+    if (step == SQLITE_DONE) return std::string();
+    rc = step, message = statement.message();
+    return std::nullopt;
+}
+
+// PRAGMA quick_check answers "ok" or one line per problem found.
+OpenProblem quickCheck(sqlite3* db) {
+    Statement check(db, "PRAGMA quick_check");
+    if (!check.ok()) return problemFrom(check.code(), "quick_check: " + check.message());
+    int rc = SQLITE_OK;
+    while ((rc = check.step()) == SQLITE_ROW) {
+        const std::string line = check.columnText(0);
+        if (line != "ok") return unusable("quick_check: " + line);
+    }
+    if (rc != SQLITE_DONE) return problemFrom(rc, "quick_check: " + check.message());
+    return {};
+}
+
+// The prefs table must be ours: exactly the columns key, type, value. An
+// empty database gets the table; one with other tables only is not ours.
+OpenProblem ensureSchema(sqlite3* db) {
+    Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
+    if (!tables.ok()) return problemFrom(tables.code(), "schema: " + tables.message());
+    bool hasPrefs = false, hasOthers = false;
+    int rc = SQLITE_OK;
+    while ((rc = tables.step()) == SQLITE_ROW) (tables.columnText(0) == "prefs" ? hasPrefs : hasOthers) = true;
+    if (rc != SQLITE_DONE) return problemFrom(rc, "schema: " + tables.message());
+
+    if (!hasPrefs) {
+        if (hasOthers) return unusable("another schema: no prefs table");
+        Statement create(db, kCreateTable);
+        if (!create.ok() || !create.run()) return problemFrom(create.code(), "create table: " + create.message());
+        return {};
+    }
+    Statement columns(db, "PRAGMA table_info(prefs)");
+    if (!columns.ok()) return problemFrom(columns.code(), "schema: " + columns.message());
+    std::vector<std::string> names;
+    while ((rc = columns.step()) == SQLITE_ROW) names.push_back(columns.columnText(1));
+    if (rc != SQLITE_DONE) return problemFrom(rc, "schema: " + columns.message());
+    if (names != std::vector<std::string>{"key", "type", "value"}) return unusable("another schema: prefs columns differ");
+    return {};
+}
+
+template <typename Values>
+OpenProblem loadRows(sqlite3* db, Values& values) {
+    Statement rows(db, "SELECT key, type, value FROM prefs");
+    if (!rows.ok()) return problemFrom(rows.code(), "read: " + rows.message());
+    int skipped = 0;
+    int rc = SQLITE_OK;
+    while ((rc = rows.step()) == SQLITE_ROW) {
+        if (rows.columnType(0) != SQLITE_TEXT || rows.columnType(1) != SQLITE_INTEGER) {
+            ++skipped;
+            continue;
+        }
+        const std::string key = rows.columnText(0);
+        const int64_t type = rows.columnInt(1);
+        const int valueType = rows.columnType(2);
+        if (type == kTypeInt && valueType == SQLITE_INTEGER && rows.columnInt(2) >= INT32_MIN &&
+            rows.columnInt(2) <= INT32_MAX) {
+            values[key] = static_cast<int32_t>(rows.columnInt(2));
+        } else if (type == kTypeFloat && (valueType == SQLITE_FLOAT || valueType == SQLITE_INTEGER)) {
+            values[key] = static_cast<float>(rows.columnDouble(2));
+        } else if (type == kTypeFloat && valueType == SQLITE_NULL) {
+            values[key] = std::numeric_limits<float>::quiet_NaN();  // SQLite stores NaN as NULL
+        } else if (type == kTypeString && valueType == SQLITE_TEXT) {
+            values[key] = rows.columnText(2);
+        } else {
+            ++skipped;
+        }
+    }
+    if (rc != SQLITE_DONE) return problemFrom(rc, "read: " + rows.message());
+    if (skipped > 0) log::warn("preferences store: " + std::to_string(skipped) + " malformed rows ignored");
+    return {};
+}
+
+template <typename Database, typename Values>
+OpenProblem openStore(const std::string& file, Database& out, Values& values) {
+    sqlite3* raw = nullptr;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    Database db(raw);
+    if (rc != SQLITE_OK) return problemFrom(rc, std::string("open: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
+    sqlite3_extended_result_codes(db.get(), 1);
+    sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
+
+    // The first statement is the first read of the file: garbage shows here.
+    int code = SQLITE_OK;
+    std::string message;
+    const std::optional<std::string> mode = singleText(db.get(), "PRAGMA journal_mode=WAL", code, message);
+    if (!mode) return problemFrom(code, "journal mode: " + message);
+    // WAL keeps each save atomic against a kill; NORMAL syncing may lose the
+    // last saves on power loss but never mixes them.
+    if (!singleText(db.get(), "PRAGMA synchronous=NORMAL", code, message))
+        return problemFrom(code, "synchronous: " + message);
+
+    for (auto step : {quickCheck, ensureSchema})
+        if (OpenProblem problem = step(db.get()); problem.kind != OpenProblem::Kind::none) return problem;
+    values.clear();
+    if (OpenProblem problem = loadRows(db.get(), values); problem.kind != OpenProblem::Kind::none) return problem;
+
+    if (*mode != "wal" && *mode != "memory") log::warn("preferences store " + file + " runs in " + *mode + " mode");
+    if (sqlite3_db_readonly(db.get(), "main") == 1)
+        log::warn("preferences store " + file + " is read-only; changes will not be saved");
+    out = std::move(db);
+    return {};
+}
+
+std::string utcTimestamp() {
+    const std::time_t now = std::time(nullptr);
+    std::tm parts{};
+    gmtime_r(&now, &parts);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%dT%H%M%SZ", &parts);
+    return text;
+}
+
+// Renames the store (and its -wal and -shm files) out of the way; returns the
+// new name, or nullopt with the reason.
+std::optional<fs::path> moveAside(const fs::path& file, std::string& failure) {
+    const std::string base = file.string() + ".corrupt-" + utcTimestamp();
+    fs::path aside = base;
+    std::error_code ec;
+    for (int n = 1; fs::exists(aside, ec) && n < 1000; ++n) aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        failure = ec.message();
+        return std::nullopt;
+    }
+    for (const char* suffix : {"-wal", "-shm"}) {
+        const fs::path companion = file.string() + suffix;
+        if (fs::exists(companion, ec)) fs::rename(companion, aside.string() + suffix, ec);
+    }
+    return aside;
+}
+
+// Same type and value; floats bit for bit, so that NaN and -0 count as changes.
+template <typename Value>
+bool sameValue(const Value& a, const Value& b) {
+    if (a.index() != b.index()) return false;
+    if (const auto* f = std::get_if<float>(&a)) return std::bit_cast<uint32_t>(*f) == std::bit_cast<uint32_t>(std::get<float>(b));
+    return a == b;
+}
+
+fs::path homeDirectory() {
+    const char* home = std::getenv("HOME");
+    return (home != nullptr && *home != '\0') ? fs::path(home) : fs::path();
+}
+
+}  // namespace
+
+void Prefs::CloseDatabase::operator()(sqlite3* db) const { sqlite3_close_v2(db); }
+
+Prefs::Prefs(fs::path file) : path_(std::move(file)) { openOrRecover(); }
+
+Prefs::Prefs(InMemoryTag) { openInMemory(); }
+
+Prefs Prefs::inMemory() { return Prefs(InMemoryTag{}); }
+
+Prefs::~Prefs() {
+    if (db_) save();
+}
+
+Prefs::Prefs(Prefs&& other) noexcept
+    : path_(std::move(other.path_)),
+      db_(std::move(other.db_)),
+      values_(std::move(other.values_)),
+      changed_(std::move(other.changed_)),
+      deleted_(std::move(other.deleted_)),
+      clearAll_(std::exchange(other.clearAll_, false)) {}
+
+Prefs& Prefs::operator=(Prefs&& other) noexcept {
+    if (this != &other) {
+        if (db_) save();
+        path_ = std::move(other.path_);
+        db_ = std::move(other.db_);
+        values_ = std::move(other.values_);
+        changed_ = std::move(other.changed_);
+        deleted_ = std::move(other.deleted_);
+        clearAll_ = std::exchange(other.clearAll_, false);
+    }
+    return *this;
+}
+
+void Prefs::openInMemory() {
+    path_.clear();
+    values_.clear();
+    if (OpenProblem problem = openStore(":memory:", db_, values_); problem.kind != OpenProblem::Kind::none)
+        log::error("preferences: in-memory store failed: " + problem.reason);
+}
+
+void Prefs::openOrRecover() {
+    std::error_code ec;
+    if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+
+    OpenProblem problem = openStore(path_.string(), db_, values_);
+    if (problem.kind == OpenProblem::Kind::none) return;
+
+    if (problem.kind == OpenProblem::Kind::unusable && fs::exists(path_, ec)) {
+        std::string failure;
+        if (const std::optional<fs::path> aside = moveAside(path_, failure)) {
+            log::warn("preferences store " + path_.string() + " is unusable (" + problem.reason + "); moved to " +
+                      aside->string() + ", starting a fresh one");
+            problem = openStore(path_.string(), db_, values_);
+            if (problem.kind == OpenProblem::Kind::none) return;
+        } else {
+            problem.reason += "; cannot move it aside: " + failure;
+        }
+    }
+    log::warn("preferences store " + path_.string() + " cannot be used (" + problem.reason +
+              "); preferences are kept in memory only");
+    openInMemory();
+}
+
+int32_t Prefs::getInt(std::string_view key, int32_t fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* value = std::get_if<int32_t>(&it->second);
+    return value ? *value : fallback;
+}
+
+float Prefs::getFloat(std::string_view key, float fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return fallback;
+    const auto* value = std::get_if<float>(&it->second);
+    return value ? *value : fallback;
+}
+
+std::string Prefs::getString(std::string_view key, std::string_view fallback) const {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return std::string(fallback);
+    const auto* value = std::get_if<std::string>(&it->second);
+    return value ? *value : std::string(fallback);
+}
+
+void Prefs::setValue(std::string_view key, Value value) {
+    const auto it = values_.find(key);
+    if (it != values_.end()) {
+        // Already held (or pending): nothing to write.
+        if (sameValue(it->second, value)) return;
+        it->second = std::move(value);
+    } else {
+        values_.emplace(std::string(key), std::move(value));
+    }
+    if (const auto gone = deleted_.find(key); gone != deleted_.end()) deleted_.erase(gone);
+    changed_.emplace(key);
+}
+
+void Prefs::setInt(std::string_view key, int32_t value) { setValue(key, value); }
+void Prefs::setFloat(std::string_view key, float value) { setValue(key, value); }
+void Prefs::setString(std::string_view key, std::string_view value) { setValue(key, std::string(value)); }
+
+bool Prefs::hasKey(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+void Prefs::deleteKey(std::string_view key) {
+    const auto it = values_.find(key);
+    if (it == values_.end()) return;
+    values_.erase(it);
+    if (const auto pending = changed_.find(key); pending != changed_.end()) changed_.erase(pending);
+    if (!clearAll_) deleted_.emplace(key);
+}
+
+void Prefs::deleteAll() {
+    values_.clear();
+    changed_.clear();
+    deleted_.clear();
+    clearAll_ = true;
+}
+
+bool Prefs::save() {
+    if (!db_) return false;
+    if (!clearAll_ && changed_.empty() && deleted_.empty()) return true;
+    if (!writePending()) return false;
+    changed_.clear();
+    deleted_.clear();
+    clearAll_ = false;
+    return true;
+}
+
+bool Prefs::writePending() {
+    sqlite3* db = db_.get();
+    std::string failure;
+    auto fail = [&](const Statement& statement, std::string_view what) {
+        failure = std::string(what) + ": " + statement.message();
+        return false;
+    };
+    auto write = [&]() {
+        if (Statement begin(db, "BEGIN IMMEDIATE"); !begin.ok() || !begin.run()) return fail(begin, "begin");
+        if (clearAll_) {
+            if (Statement clear(db, "DELETE FROM prefs"); !clear.ok() || !clear.run()) return fail(clear, "clear");
+        }
+        if (!deleted_.empty()) {
+            Statement remove(db, "DELETE FROM prefs WHERE key = ?1");
+            if (!remove.ok()) return fail(remove, "delete");
+            for (const std::string& key : deleted_) {
+                remove.reset();
+                if (!remove.bindText(1, key) || !remove.run()) return fail(remove, "delete");
+            }
+        }
+        if (!changed_.empty()) {
+            Statement put(db, "INSERT OR REPLACE INTO prefs(key, type, value) VALUES(?1, ?2, ?3)");
+            if (!put.ok()) return fail(put, "write");
+            for (const std::string& key : changed_) {
+                const Value& value = values_.find(key)->second;
+                put.reset();
+                bool bound = put.bindText(1, key);
+                if (const auto* i = std::get_if<int32_t>(&value))
+                    bound = bound && put.bindInt(2, kTypeInt) && put.bindInt(3, *i);
+                else if (const auto* f = std::get_if<float>(&value))
+                    bound = bound && put.bindInt(2, kTypeFloat) && put.bindDouble(3, *f);
+                else
+                    bound = bound && put.bindInt(2, kTypeString) && put.bindText(3, std::get<std::string>(value));
+                if (!bound || !put.run()) return fail(put, "write");
+            }
+        }
+        if (Statement commit(db, "COMMIT"); !commit.ok() || !commit.run()) return fail(commit, "commit");
+        return true;
+    };
+    if (write()) return true;
+    // Undo a half-written transaction so that the next save starts clean.
+    if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    log::warn("preferences not saved (" + failure + "); values are kept in memory");
+    return false;
+}
+
+fs::path Prefs::defaultPath() {
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    fs::path base;
+    if (dataHome != nullptr && fs::path(dataHome).is_absolute())
+        base = dataHome;
+    else
+        base = homeDirectory() / ".local" / "share";
+    return base / "zarmasa" / "prefs.sqlite3";
+}
+
+}  // namespace zr

@@ -1,0 +1,94 @@
+// The preferences store: int, float and string values by key that persist
+// across runs in one SQLite file. Values live in memory; save() writes the
+// changes since the last save as one transaction, so a crash or a kill at any
+// moment leaves the file holding exactly the state of some completed save.
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <set>
+#include <string>
+#include <string_view>
+#include <variant>
+
+struct sqlite3;
+
+namespace zr {
+
+class Prefs {
+public:
+    // Opens (or creates, with its directories) the store at file and reads it
+    // whole. Never fails: a file that is not a database, fails its quick
+    // check or holds another schema is renamed to "<file>.corrupt-<UTC
+    // timestamp>" (with one log line) and a fresh store is started; when no
+    // file can be used at all the store lives in memory only (one log line).
+    explicit Prefs(std::filesystem::path file);
+
+    // A store that is never written to disk, for tests.
+    static Prefs inMemory();
+
+    // Saves pending changes, so that a clean exit loses nothing.
+    ~Prefs();
+
+    Prefs(Prefs&& other) noexcept;
+    Prefs& operator=(Prefs&& other) noexcept;  // saves this store's pending changes first
+    Prefs(const Prefs&) = delete;
+    Prefs& operator=(const Prefs&) = delete;
+
+    // A key that is absent, or stored with another type, reads as fallback.
+    int32_t getInt(std::string_view key, int32_t fallback = 0) const;
+    float getFloat(std::string_view key, float fallback = 0.0f) const;
+    std::string getString(std::string_view key, std::string_view fallback = "") const;
+
+    // A set replaces the key's value and its type. Keys are case-sensitive and
+    // may be any text.
+    void setInt(std::string_view key, int32_t value);
+    void setFloat(std::string_view key, float value);
+    void setString(std::string_view key, std::string_view value);
+
+    bool hasKey(std::string_view key) const;
+    void deleteKey(std::string_view key);
+    void deleteAll();
+
+    // Writes the changes since the last successful save in one transaction.
+    // On failure logs one line, keeps every value and pending change in
+    // memory (the next save tries again) and returns false. True when there
+    // was nothing to write.
+    bool save();
+
+    // $XDG_DATA_HOME/zarmasa/prefs.sqlite3 when XDG_DATA_HOME is an absolute
+    // path, else $HOME/.local/share/zarmasa/prefs.sqlite3 (relative to the
+    // working directory when HOME is unset). Directories are made by the
+    // constructor, not here.
+    static std::filesystem::path defaultPath();
+
+    // The file in use; empty for a store in memory.
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    struct CloseDatabase {
+        void operator()(sqlite3* db) const;
+    };
+    using Database = std::unique_ptr<sqlite3, CloseDatabase>;
+    using Value = std::variant<int32_t, float, std::string>;
+
+    struct InMemoryTag {};
+    explicit Prefs(InMemoryTag);
+
+    void openOrRecover();
+    void openInMemory();
+    void setValue(std::string_view key, Value value);
+    bool writePending();
+
+    std::filesystem::path path_;
+    Database db_;
+    std::map<std::string, Value, std::less<>> values_;
+    // Pending changes: keys set, keys deleted, and whether every row goes first.
+    std::set<std::string, std::less<>> changed_;
+    std::set<std::string, std::less<>> deleted_;
+    bool clearAll_ = false;
+};
+
+}  // namespace zr

@@ -1,0 +1,106 @@
+// The table's scene contract: the names, tags and layers components find each
+// other by, the modal lock and its sweeps, the pointer-target holder and the
+// global dice scale holder. Components never keep references across templates;
+// they look objects up through these names every time they need them.
+#pragma once
+#include <string_view>
+
+#include "platform/core/colour.h"
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+
+namespace zr {
+class Scene;
+}
+
+namespace zr::table {
+
+// Objects found by name.
+namespace names {
+inline constexpr std::string_view canvas = "Canvas";
+inline constexpr std::string_view itemdetection = "itemdetection";
+inline constexpr std::string_view scaletext = "scaletext";
+inline constexpr std::string_view generalscripts = "generalscripts";
+inline constexpr std::string_view bar = "bar";
+inline constexpr std::string_view sets = "sets";
+inline constexpr std::string_view settings = "settings";
+inline constexpr std::string_view deger = "deger";
+inline constexpr std::string_view plusgroup = "plusgroup";
+inline constexpr std::string_view tarot = "tarot";
+inline constexpr std::string_view fakeui = "fakeui";
+inline constexpr std::string_view alt = "alt";
+inline constexpr std::string_view ust = "ust";
+inline constexpr std::string_view customDieButton = "d?button";
+inline constexpr std::string_view clearButton = "fircabutton";
+inline constexpr std::string_view koruma = "koruma";
+}  // namespace names
+
+namespace tags {
+inline constexpr std::string_view froze = "froze";
+inline constexpr std::string_view die = "zardegeri";
+inline constexpr std::string_view d20copy = "kopya";
+inline constexpr std::string_view floor = "yer";
+inline constexpr std::string_view left = "sol";
+inline constexpr std::string_view right = "sag";
+inline constexpr std::string_view bottom = "alt";
+inline constexpr std::string_view top = "ust";
+inline constexpr std::string_view valueDisplay = "karumadeger";
+inline constexpr std::string_view addDiceBar = "eklemebari";
+inline constexpr std::string_view plusButton = "plusbutton";
+inline constexpr std::string_view infoButton = "infobtn";
+inline constexpr std::string_view editButton = "editbtn";
+inline constexpr std::string_view deckRoot = "deckof";
+inline constexpr std::string_view deckButton = "tarotbtn";
+}  // namespace tags
+
+// Preference keys and their owners' defaults (absent keys read 0, 0.0 or "").
+namespace keys {
+inline constexpr std::string_view dicetheme = "dicetheme";
+inline constexpr std::string_view skinOff = "skin_off";
+inline constexpr std::string_view bordersOff = "fizikselolmayansinirar";
+inline constexpr std::string_view mute = "mute";
+inline constexpr std::string_view modifier = "modifier";
+inline constexpr std::string_view scalemultiplier = "scalemultiplier";
+inline constexpr std::string_view language = "language";
+inline constexpr std::string_view rBackground = "r_background_color";
+inline constexpr std::string_view gBackground = "g_background_color";
+inline constexpr std::string_view bBackground = "b_background_color";
+inline constexpr std::string_view rText = "r_public_text_color";
+inline constexpr std::string_view gText = "g_public_text_color";
+inline constexpr std::string_view bText = "b_public_text_color";
+}  // namespace keys
+
+// The table is locked exactly while an active object tagged "froze" exists.
+bool isLocked(const Scene& scene);
+
+// The panel sweep: every active "froze" object is deactivated when its name starts
+// with keepPrefix and destroyed otherwise; `spare` is left alone.
+void panelSweep(Scene& scene, std::string_view keepPrefix = "editbutton", ObjectRef spare = {});
+
+bool startsWith(std::string_view text, std::string_view prefix);
+
+// The pointer-target holder (on the object named "itemdetection") and the
+// marker on every object a table press can begin on (floor, dice, d20 copies).
+class itemdetection : public Cloneable<itemdetection> {
+public:
+    ObjectRef item;  // only the holder's is read: the object the current table press began on
+
+    void onPressBegin() override;
+    void onPressEnd() override;
+    void remapReferences(const ReferenceMap& map) override;
+};
+
+// The holder's item, or none when the holder is missing.
+ObjectRef heldItem(const Scene& scene);
+void clearHeldItem(Scene& scene);
+
+// The global dice scale: every die multiplies its creation scale by `deger`.
+class scaletext : public Cloneable<scaletext> {
+public:
+    float deger = 1.5f;
+};
+
+// The global dice scale, or 1 when the holder is missing.
+float globalDiceScale(const Scene& scene);
+
+}  // namespace zr::table

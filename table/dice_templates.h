@@ -1,0 +1,31 @@
+// The die templates of the add-dice bar, the shadow template and the table's
+// materials. Template paths are "dice/<name>"; a die's object name is its
+// template name with the clone suffix. These names are persistent identifiers
+// once dice sets are saved: never rename them.
+#pragma once
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zr {
+class Scene;
+class Resources;
+}
+
+namespace zr::table {
+
+struct DieKind {
+    std::string name;         // template name: "d6", the custom die "d_custom", the coin "coin"
+    std::string buttonName;   // its spawn button in the add-dice bar
+    std::string glyph;        // what the spawn button shows
+};
+
+// d4, d6, d8, d10, d100 (percentile), d12, d20, coin, d_custom, in bar order.
+const std::vector<DieKind>& dieKinds();
+std::string templatePathFor(std::string_view dieName);  // "dice/d6"
+
+void registerTableMaterials(Resources& resources);
+// Registers every die template and "prefabs/golge".
+void registerDiceTemplates(Scene& scene);
+
+}  // namespace zr::table

@@ -1,0 +1,450 @@
+#include "table/die.h"
+
+#include <cmath>
+#include <glm/geometric.hpp>
+
+#include "platform/core/base64.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/resources.h"
+#include "platform/core/scene.h"
+#include "platform/core/text.h"
+#include "platform/physics/physics.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/renderers.h"
+#include "table/camera_rig.h"
+#include "table/contract.h"
+
+namespace zr::table {
+
+namespace {
+
+TextRenderer* textOf(ObjectRef o) { return o ? o->get<TextRenderer>() : nullptr; }
+
+bool isTableTarget(const GameObject& item) {
+    return item.tag == tags::floor || item.tag == tags::die || item.tag == tags::d20copy;
+}
+
+// Theme file pieces fill these cube faces, in order.
+constexpr CubeFace kThemeFaceOrder[6] = {CubeFace::PositiveZ, CubeFace::NegativeZ, CubeFace::NegativeX,
+                                         CubeFace::PositiveX, CubeFace::PositiveY, CubeFace::NegativeY};
+constexpr int kThemeFaceSize = 32;
+
+}  // namespace
+
+ObjectRef typeTextOf(ObjectRef die) {
+    if (!die) return {};
+    ObjectRef display = die->child(0);
+    return display ? display->child(2) : ObjectRef();
+}
+
+// ---------------- body ----------------
+
+RigidBody* publiczarscrpit::body() const { return gameObject().get<RigidBody>(); }
+ObjectRef publiczarscrpit::valueDisplay() const { return gameObject().child(0); }
+bool publiczarscrpit::isCustomDie() const { return startsWith(gameObject().name, "d_"); }
+bool publiczarscrpit::frozekontrol() const { return !isLocked(scene()); }
+
+void publiczarscrpit::itemdetection() { item = heldItem(scene()); }
+
+float publiczarscrpit::throwForce() const { return scene().prefs().getInt(keys::bordersOff) != 0 ? 5000.0f : 500.0f; }
+bool publiczarscrpit::throwResetsVelocity() const { return scene().prefs().getInt(keys::bordersOff) != 0; }
+
+glm::vec3 publiczarscrpit::GetMouseAsWorldPoint() const {
+    Camera* cam = scene().mainCamera();
+    if (!cam) return gameObject().position();
+    const float depth = cam->worldToScreen(gameObject().position()).z;
+    const glm::vec2 p = scene().input().pointer();
+    return cam->screenToWorld({p.x, p.y, depth});
+}
+
+void publiczarscrpit::zarhareketi(GameObject& g, RigidBody& rb, float guc, bool resetvelo) {
+    Random& random = scene().random();
+    rb.useGravity = false;
+    g.setLocalEulerAngles({static_cast<float>(random.rangeInclusive(0, 359)),
+                           static_cast<float>(random.rangeInclusive(0, 359)),
+                           static_cast<float>(random.rangeInclusive(0, 359))});
+    if (resetvelo) rb.setVelocity(glm::vec3(0));
+    if (onmousedownbool) {
+        oncekipos = g.position();
+        rb.setVelocity(glm::vec3(0));
+        const glm::vec3 mouse = GetMouseAsWorldPoint();
+        g.setPosition({mouse.x, yukseklik, mouse.z});
+        return;
+    }
+    const float f = scene().time().deltaTime * guc;
+    const float choices[3] = {f, -f, 0.0f};
+    const float x = choices[random.range(0, 3)];
+    const float z = choices[random.range(0, 3)];
+    const glm::vec3 p = g.position();
+    g.setPosition({p.x, yukseklik, p.z});
+    rb.addForce({x, 0, z});
+}
+
+std::string publiczarscrpit::valueText(const std::string& face) const {
+    if (modifier.empty() || modifier == "0") return face;
+    const auto m = parseInt(modifier);
+    if (!m) return face;  // not an integer: shown as no modifier
+    if (*m < 0) return face + modifier;
+    return face + "+" + modifier;
+}
+
+void publiczarscrpit::onCreated() {
+    Prefs& prefs = scene().prefs();
+    if (prefs.getInt(keys::dicetheme) == 0) prefs.setInt(keys::dicetheme, 1);
+    settextcolorandlabel();
+    RigidBody* rb = body();
+    if (pasif) {
+        if (rb) rb->isKinematic = true;
+    } else if (rb) {
+        zarhareketi(gameObject(), *rb, throwForce(), throwResetsVelocity());
+        rb->useGravity = true;
+        creategolge();
+    }
+    Resources& resources = scene().resources();
+    zaryer = resources.clips(kFloorClips);
+    zaradegince = resources.clips(kDieClips);
+    thememat = resources.material(kThemeMaterial);
+    setdieskin();
+    if (kamera* k = tableCamera(scene())) fizikselsinirler = k->fizikselsinirler;
+    scaletext = scene().find(names::scaletext);
+    // The platform sizes a sphere collider to enclose the mesh: measure, then remove it.
+    SphereCollider& probe = addSphereCollider(gameObject());
+    probe.isTrigger = true;
+    radius = probe.radius;
+    gameObject().removeComponent(probe);
+    scales = gameObject().localScale();
+}
+
+void publiczarscrpit::onFrame() {
+    if (pasif) return;
+    const float scale = globalDiceScale(scene());
+    if (scale != scaletextkontrol) {
+        gameObject().setLocalScale(scales * scale);
+        scaletextkontrol = scale;
+    }
+    if (kamera* k = tableCamera(scene())) fizikselsinirler = k->fizikselsinirler;
+    keepOnTable();
+    keepBetweenHeights();
+    turnValueDisplay();
+    const ObjectRef resultFace = findResultFace();
+    if (scene().input().touchCount() <= 1) handlePointer(resultFace);
+    release();
+}
+
+void publiczarscrpit::keepOnTable() {
+    if (!fizikselsinirler) {
+        keepInsideView();
+        return;
+    }
+    kamera* k = tableCamera(scene());
+    if (k && k->tasmalariengelle) pushBackFromBorders();
+}
+
+void publiczarscrpit::keepInsideView() {
+    Camera* cam = scene().mainCamera();
+    if (!cam) return;
+    const float s = radius * gameObject().worldScale().x;
+    const glm::vec3 p = gameObject().position();
+    glm::vec3 v = cam->worldToViewport(p);
+    const glm::vec3 edge = cam->worldToViewport(p + glm::vec3(s, 0, s));
+    const float mx = std::abs(edge.x - v.x), my = std::abs(edge.y - v.y);
+    // Inverted limits (a die larger than the view) keep the lower bound, as a clamp would.
+    v.x = std::max(mx, std::min(v.x, 1 - mx));
+    v.y = std::max(my, std::min(v.y, 1 - ustssinir * my));
+    const glm::vec3 clamped = cam->viewportToWorld(v);
+    if (glm::distance(clamped, p) > 1e-6f) gameObject().setPosition(clamped);
+}
+
+void publiczarscrpit::pushBackFromBorders() {
+    RigidBody* rb = body();
+    GameObject& g = gameObject();
+    auto border = [&](std::string_view tag) { return scene().findWithTag(tag); };
+    if (ObjectRef b = border(tags::right); b && g.position().x > b->position().x) {
+        glm::vec3 p = g.position();
+        g.setPosition({b->position().x, p.y, p.z});
+        if (rb) rb->addForce({-20, 0, 0});
+    }
+    if (ObjectRef b = border(tags::left); b && g.position().x < b->position().x) {
+        glm::vec3 p = g.position();
+        g.setPosition({b->position().x, p.y, p.z});
+        if (rb) rb->addForce({20, 0, 0});
+    }
+    if (ObjectRef b = border(tags::top); b && g.position().z > b->position().z) {
+        glm::vec3 p = g.position();
+        g.setPosition({p.x, p.y, b->position().z});
+        if (rb) rb->addForce({0, 0, -20});
+    }
+    if (ObjectRef b = border(tags::bottom); b && g.position().z < b->position().z) {
+        glm::vec3 p = g.position();
+        g.setPosition({p.x, p.y, b->position().z});
+        if (rb) rb->addForce({0, 0, 20});
+    }
+}
+
+void publiczarscrpit::keepBetweenHeights() {
+    GameObject& g = gameObject();
+    if (ObjectRef low = scene().find(names::alt); low && g.position().y < low->position().y) {
+        glm::vec3 p = g.position();
+        g.setPosition({p.x, low->position().y + 0.2f, p.z});
+    }
+    if (ObjectRef high = scene().find(names::ust); high && g.position().y > high->position().y) {
+        glm::vec3 p = g.position();
+        g.setPosition({p.x, high->position().y - 0.2f, p.z});
+    }
+}
+
+void publiczarscrpit::turnValueDisplay() {
+    ObjectRef display = valueDisplay();
+    if (!display) return;
+    const float q = gameObject().rotation().z;  // a quaternion component read as degrees: under a degree
+    display->setEulerAngles({90.0f, 0.0f, -q});
+    // The value sits beside the die, up and to the right on screen, at the die's own
+    // height, so it never hides the die's faces and stays below the upward face text.
+    const float offset = radius * gameObject().worldScale().x * 0.8f;
+    display->setPosition(gameObject().position() + glm::vec3(offset, 0, offset));
+}
+
+ObjectRef publiczarscrpit::findResultFace() {
+    ObjectRef result;
+    bool first = true;
+    for (const ObjectRef& child : gameObject().children()) {
+        const Renderer* r = child ? child->get<Renderer>() : nullptr;
+        if (!r) continue;
+        const float h = r->worldBounds().center().y;
+        if (first || h > maxvalue) maxvalue = h;
+        first = false;
+    }
+    for (const ObjectRef& child : gameObject().children()) {
+        const Renderer* r = child ? child->get<Renderer>() : nullptr;
+        if (r && r->worldBounds().center().y == maxvalue) result = child;
+    }
+    return result;
+}
+
+void publiczarscrpit::handlePointer(ObjectRef resultFace) {
+    const Input& input = scene().input();
+    const bool space = input.key(Key::Space);
+    if (input.button(Button::Primary) || space) {
+        itemdetection();
+        if (item && (isTableTarget(*item) || space) && frozekontrol()) {
+            if (RigidBody* rb = body()) zarhareketi(gameObject(), *rb, throwForce(), throwResetsVelocity());
+            if (ObjectRef display = valueDisplay()) {
+                if (TextRenderer* t = textOf(display)) t->text.clear();
+                display->setActive(false);
+            }
+            if (isCustomDie()) renumberCustomFaces();
+        }
+        return;
+    }
+    showResult(resultFace);
+}
+
+void publiczarscrpit::renumberCustomFaces() {
+    const auto& kids = gameObject().children();
+    for (std::size_t i = 1; i < kids.size(); ++i) {
+        ObjectRef child = kids[i];
+        if (!child) continue;
+        const std::string n = std::to_string(scene().random().rangeInclusive(0, dkac));
+        if (TextRenderer* t = textOf(child)) t->text = n;
+        child->name = n;
+    }
+}
+
+void publiczarscrpit::showResult(ObjectRef resultFace) {
+    ObjectRef display = valueDisplay();
+    if (!display) return;
+    display->setActive(true);
+    TextRenderer* shown = textOf(display);
+    const TextRenderer* face = textOf(resultFace);
+    if (shown && face) shown->text = valueText(face->text);
+    if (isCustomDie())
+        if (TextRenderer* type = textOf(typeTextOf(object()))) type->enabled = true;
+}
+
+void publiczarscrpit::release() {
+    const Input& input = scene().input();
+    if (!frozekontrol() || !(input.buttonUp(Button::Primary) || input.keyUp(Key::Space))) return;
+    clearHeldItem(scene());
+    RigidBody* rb = body();
+    if (rb) rb->useGravity = true;
+    if (!onmousedownbool) return;
+    const glm::vec3 d = gameObject().position() - oncekipos;
+    const float dt = scene().time().deltaTime;
+    const float len = glm::length(d);
+    if (rb) rb->setVelocity(len > 0 && dt > 0 ? d / len * (len / dt) : glm::vec3(0));
+    onmousedownbool = false;
+}
+
+void publiczarscrpit::onPressBegin() { onmousedownbool = true; }
+
+void publiczarscrpit::onPointerOver() {
+    if (!pasif && scene().input().buttonDown(Button::Secondary)) scene().destroy(object());
+}
+
+void publiczarscrpit::onDestroyed() {
+    if (golge) scene().destroy(golge);
+}
+
+void publiczarscrpit::onCollisionBegin(const Collision& collision) {
+    if (gameObject().layer() == kLayerSilentDice) return;
+    AudioSource* source = gameObject().get<AudioSource>();
+    if (!source) source = &gameObject().add<AudioSource>();
+    const float strength = glm::length(collision.impulse) / scene().time().fixedDeltaTime;
+    if (strength <= 5) {
+        source->setVolume(0);
+        return;
+    }
+    const GameObject* other = collision.other.get();
+    if (!other) return;
+    const float speed = glm::length(collision.relativeVelocity);
+    auto playFrom = [&](const std::vector<AudioClipPtr>& clips, float volume) {
+        source->setVolume(volume);
+        if (source->isPlaying() || clips.empty()) return;
+        source->playOneShot(clips[static_cast<std::size_t>(scene().random().range(0, static_cast<int>(clips.size())))],
+                            volume);
+    };
+    if (other->tag == tags::floor)
+        playFrom(zaryer, speed / 3 * 0.03125f);
+    else if (other->tag == tags::die)
+        playFrom(zaradegince, speed / 3 * 0.125f);
+}
+
+void publiczarscrpit::remapReferences(const ReferenceMap& map) {
+    map.remap(golge);
+    map.remap(item);
+}
+
+// ---------------- appearance ----------------
+
+void publiczarscrpit::settextcolorandlabel() {
+    if (textcolor.a == 0) {
+        const Prefs& prefs = scene().prefs();
+        textcolor = Colour(prefs.getFloat(keys::rText), prefs.getFloat(keys::gText), prefs.getFloat(keys::bText), 1);
+    }
+    for (const ObjectRef& child : gameObject().children()) {
+        if (!child || child->name == names::koruma) continue;
+        if (TextRenderer* t = child->get<TextRenderer>()) t->color = textcolor;
+    }
+    if (pasif) return;
+    ObjectRef display = valueDisplay();
+    if (TextRenderer* labelText = display ? textOf(display->child(0)) : nullptr) labelText->text = label;
+}
+
+void publiczarscrpit::setdieskin() {
+    const std::string& name = gameObject().name;
+    if (startsWith(name, "d_")) {
+        if (auto* r = gameObject().get<MeshRenderer>())
+            if (Material* m = r->material()) m->color = diebackgroundcolor;
+        return;
+    }
+    if (startsWith(name, "coin")) return;
+    int theme = scene().prefs().getInt(keys::dicetheme);
+    if (!overrideskin.empty())
+        if (auto own = parseInt(overrideskin)) theme = *own;
+    changedieskin(theme, gameObject());
+}
+
+void publiczarscrpit::changedieskin(int themename, GameObject& dice) {
+    if (overrideskin == "metalic") {
+        skinenabler = false;
+        return;
+    }
+    if (!skinenabler) {
+        overrideskin = "metalic";
+        return;
+    }
+    Prefs& prefs = scene().prefs();
+    if (prefs.getInt(keys::skinOff) != 0 && overrideskin.empty()) return;
+    Resources& resources = scene().resources();
+    int n = themename;
+    if (!resources.exists("themes/" + std::to_string(n))) {
+        // Past the last theme lands on the first; below the first lands on the last.
+        if (n >= 2) {
+            n = 1;
+            overrideskin = "1";
+        } else {
+            n = resources.count("themes");
+            overrideskin = std::to_string(n);
+        }
+    }
+    if (overrideskin.empty()) overrideskin = std::to_string(prefs.getInt(keys::dicetheme));
+
+    // Decode everything first: a malformed theme leaves the die with its template look.
+    const std::string path = "themes/" + std::to_string(n);
+    const auto file = resources.text(path);
+    if (!file) return;
+    const std::vector<std::string> pieces = split(*file, ',');
+    std::vector<Image> images;
+    for (std::size_t i = 0; i < pieces.size() && images.size() < 6; ++i) {
+        auto bytes = decodeBase64(pieces[i]);
+        auto image = bytes ? scene().images().decode(*bytes) : std::nullopt;
+        if (!image || image->width <= 0) {
+            log::warn("theme " + path + ": piece " + std::to_string(i + 1) + " is not a valid image; skin not applied");
+            return;
+        }
+        images.push_back(std::move(*image));
+    }
+    if (images.size() < 6) {
+        log::warn("theme " + path + ": holds " + std::to_string(images.size()) + " images, needs 6; skin not applied");
+        return;
+    }
+    auto* renderer = dice.get<MeshRenderer>();
+    if (!renderer || !thememat) return;
+    renderer->setSharedMaterial(thememat);
+    Material* instance = renderer->material();
+    auto cube = std::make_shared<CubeTexture>(kThemeFaceSize);
+    for (int i = 0; i < 6; ++i) setcubemapside(*cube, kThemeFaceOrder[i], images[static_cast<std::size_t>(i)]);
+    instance->setCube("_cube", cube);
+}
+
+void publiczarscrpit::setcubemapside(CubeTexture& cube, CubeFace face, const Image& tex) {
+    // The width bounds both loops; rows a short image lacks are left as they were.
+    for (int x = 0; x < tex.width; ++x) {
+        for (int y = 0; y < tex.width; ++y) {
+            if (y >= tex.height) continue;
+            const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(tex.width) + x) * 4;
+            cube.setPixelBytes(face, x, y, &tex.rgba[o]);
+        }
+    }
+    cube.apply(face);
+}
+
+void publiczarscrpit::creategolge() {
+    const Prefs& prefs = scene().prefs();
+    const Colour background = Colour::fromBytes(prefs.getInt(keys::rBackground), prefs.getInt(keys::gBackground),
+                                                prefs.getInt(keys::bBackground));
+    if (background.r == 0 && background.g == 0 && background.b == 0) return;
+    ObjectRef shadow = scene().instantiate(TemplateRef{std::string(kShadowTemplate)}, {0, -0.183f, 0});
+    if (!shadow) return;
+    if (auto* g = shadow->get<table::golge>()) g->go = object();
+    golge = shadow;
+    golgecontrol = true;
+}
+
+void publiczarscrpit::deletegolge() {
+    if (!golge) return;
+    scene().destroy(golge);
+    golgecontrol = false;
+}
+
+// ---------------- shadow ----------------
+
+void golge::onCreated() { firstscale = gameObject().localScale(); }
+
+void golge::onFrame() {
+    GameObject* die = go.get();
+    if (!die) {
+        scene().destroy(object());
+        return;
+    }
+    const glm::vec3 diePos = die->position();
+    if (diePos == gopos) return;
+    GameObject& self = gameObject();
+    self.setPosition({diePos.x, self.position().y, diePos.z});
+    const float d = glm::distance(self.position(), diePos);
+    self.setLocalScale(firstscale * (d + 0.8753184f) * die->localScale().x * 10.0f);
+    gopos = diePos;
+}
+
+}  // namespace zr::table

@@ -1,0 +1,45 @@
+#include "table/panels.h"
+
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/ui/builders.h"
+#include "platform/ui/rect_transform.h"
+#include "table/contract.h"
+
+namespace zr::table {
+
+PanelParts makeModalPanel(Scene& scene, std::string rootName, const std::string& title, glm::vec2 size) {
+    PanelParts parts;
+    parts.root = scene.create(std::move(rootName));
+    parts.root->tag = std::string(tags::froze);
+    parts.root->setLayer(kLayerUI);
+    makeModalDim(scene, parts.root);
+    parts.panel = makePanel(scene, parts.root, size, title);
+    const ObjectRef root = parts.root;
+    Scene* s = &scene;
+    ObjectRef close = makeButton(scene, parts.panel, "✕", [s, root] { s->destroy(root); }, false, {40, 40});
+    close->name = "close";
+    close->get<RectTransform>()->anchorAt({1, 1}, {-style::kPadding - 20, -style::kPadding - 20}, {40, 40});
+    return parts;
+}
+
+namespace {
+constexpr const char* kHelpText =
+    "Press + to open the dice bar and tap a die to add it.\n"
+    "Hold anywhere on the table (or Space) to shake the dice; let go to throw.\n"
+    "Drag a die and flick it to roll it alone. Right-click a die to remove it.\n"
+    "Scroll or pinch to make the dice bigger or smaller.\n"
+    "S opens the settings, H hides the buttons, Escape closes panels.\n"
+    "The total of all dice and the global modifier is shown at the bottom left.";
+
+ObjectRef buildHelpPanel(Scene& scene) {
+    PanelParts parts = makeModalPanel(scene, "infopanel", "How to play", {620, 360});
+    ObjectRef text = makeLabel(scene, parts.panel, kHelpText, {580, 260});
+    text->get<RectTransform>()->anchorAt({0.5f, 0.5f}, {0, -20}, {580, 260});
+    return parts.root;
+}
+}  // namespace
+
+void registerHelpPanel(Scene& scene) { scene.registerTemplate("panels/info", buildHelpPanel); }
+
+}  // namespace zr::table

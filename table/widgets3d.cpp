@@ -1,0 +1,91 @@
+#include "table/widgets3d.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/render/renderers.h"
+
+namespace zr::table {
+
+TexturePtr roundedTileTexture() {
+    static const TexturePtr texture = [] {
+        constexpr int n = 128;
+        constexpr float radius = 30, edge = 1.5f;
+        Image image;
+        image.width = image.height = n;
+        image.rgba.assign(n * n * 4, 255);
+        for (int y = 0; y < n; ++y) {
+            for (int x = 0; x < n; ++x) {
+                // Signed distance to a rounded square, antialiased over a pixel and a half.
+                const float px = std::abs(x + 0.5f - n / 2.0f) - (n / 2.0f - radius - 1);
+                const float py = std::abs(y + 0.5f - n / 2.0f) - (n / 2.0f - radius - 1);
+                const float outside = std::hypot(std::max(px, 0.0f), std::max(py, 0.0f)) + std::min(std::max(px, py), 0.0f);
+                const float alpha = std::clamp((radius - outside) / edge, 0.0f, 1.0f);
+                // A faint top highlight gives the tile some depth.
+                const float shade = 0.9f + 0.1f * (1.0f - static_cast<float>(y) / n);
+                auto* p = &image.rgba[static_cast<std::size_t>((y * n + x) * 4)];
+                p[0] = p[1] = p[2] = static_cast<std::uint8_t>(255 * shade);
+                p[3] = static_cast<std::uint8_t>(255 * alpha);
+            }
+        }
+        return std::make_shared<Texture>(std::move(image));
+    }();
+    return texture;
+}
+
+namespace {
+// A size × size square in the x-y plane facing -z (like a text), uv (0, 0) at its top-left.
+MeshPtr tileMesh(float size) {
+    auto m = std::make_shared<Mesh>();
+    const float h = size / 2;
+    m->positions = {{-h, h, 0}, {h, h, 0}, {h, -h, 0}, {-h, -h, 0}};
+    m->normals.assign(4, glm::vec3(0, 0, -1));
+    m->uvs = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    m->indices = {0, 1, 2, 0, 2, 3};
+    return m;
+}
+}  // namespace
+
+ObjectRef makeFlatText(Scene& scene, ObjectRef parent, std::string name, const std::string& text, float size,
+                       Colour colour) {
+    ObjectRef o = scene.create(std::move(name), parent);
+    auto& t = o->add<TextRenderer>();
+    t.text = text;
+    t.size = size;
+    t.color = colour;
+    t.bold = true;
+    o->setLocalEulerAngles({90, 0, 0});
+    return o;
+}
+
+ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::string& glyph, float size,
+                   const TileStyle& style) {
+    // Built like a text: in its local x-y plane, turned (90, 0, 0) to lie flat facing the camera.
+    ObjectRef tile = scene.create(std::move(name), parent);
+    tile->setLocalEulerAngles({90, 0, 0});
+    auto& renderer = tile->add<MeshRenderer>();
+    renderer.mesh = tileMesh(size);
+    auto material = std::make_shared<Material>();
+    material->name = "tile";
+    material->shading = Shading::Unlit;
+    material->color = style.fill;
+    material->mainTexture = roundedTileTexture();
+    material->transparent = true;
+    material->doubleSided = true;
+    renderer.materials.push_back(material);
+    auto& text = tile->add<TextRenderer>();
+    text.text = glyph;
+    text.size = size * style.glyphSize;
+    text.color = style.glyph;
+    text.bold = true;
+    text.overlay = true;  // over its own tile, which sits at the same depth
+    auto& box = tile->add<BoxCollider>();
+    box.setSize({size, size, 0.02f});
+    box.isTrigger = true;  // pressed, never collided with
+    return tile;
+}
+
+}  // namespace zr::table

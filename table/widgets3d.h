@@ -1,0 +1,36 @@
+// Flat world-space controls for the table: rounded tiles with a glyph, lying
+// in the x-z plane facing the camera above. They are pressed through their
+// box collider like any table object.
+#pragma once
+#include <string>
+
+#include "platform/core/colour.h"
+#include "platform/core/handle.h"
+#include "platform/render/material.h"
+
+namespace zr {
+class Scene;
+}
+
+namespace zr::table {
+
+struct TileStyle {
+    Colour fill{0.16f, 0.18f, 0.24f, 0.92f};
+    Colour glyph{0.95f, 0.96f, 0.98f, 1};
+    float glyphSize = 0.5f;  // of the tile's edge
+};
+
+// A tile `size` × `size` world units centred at its local origin, with a
+// collider for presses and its glyph as its own text. Like a text it is built
+// in its local x-y plane and turned (90, 0, 0): children placed on the table's
+// axes need the opposite turn.
+ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::string& glyph, float size,
+                   const TileStyle& style = {});
+// A flat text lying in the x-z plane, readable from above.
+ObjectRef makeFlatText(Scene& scene, ObjectRef parent, std::string name, const std::string& text, float size,
+                       Colour colour);
+
+// The rounded-square texture the tiles use (white, alpha-shaped), made once.
+TexturePtr roundedTileTexture();
+
+}  // namespace zr::table

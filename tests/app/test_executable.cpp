@@ -1,0 +1,125 @@
+// The built zarmasa executable, run as a user would: options, scripts,
+// dumps, screenshots and exit codes.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "json_check.h"
+#include "platform/media/image_sdl.h"
+
+using zr::test::JsonCheck;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string readFile(const fs::path& p) {
+    std::ifstream in(p, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+void writeFile(const fs::path& p, const std::string& text) { std::ofstream(p, std::ios::binary) << text; }
+
+std::string quoted(const fs::path& p) { return "'" + p.string() + "'"; }
+
+class Executable : public ::testing::Test {
+protected:
+    void SetUp() override {
+        binary = fs::path(ZARMASA_BINARY_DIR) / "zarmasa";
+        ASSERT_TRUE(fs::exists(binary)) << "build the zarmasa target first: " << binary;
+        const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+        dir = fs::temp_directory_path() / ("zarmasa_exe_" + std::to_string(::getpid()) + "_" + info->name());
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    // Runs the program in dir with the arguments; stdout and stderr go to files. Returns the exit code.
+    int run(const std::string& args) {
+        const std::string cmd = "cd " + quoted(dir) + " && " + quoted(binary) + " " + args + " >" +
+                                quoted(dir / "out.txt") + " 2>" + quoted(dir / "err.txt");
+        const int status = std::system(cmd.c_str());
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    std::string out() { return readFile(dir / "out.txt"); }
+    std::string err() { return readFile(dir / "err.txt"); }
+    std::string prefsArg() { return "--prefs " + quoted(dir / "prefs.sqlite3"); }
+
+    fs::path binary, dir;
+};
+
+TEST_F(Executable, HelpVersionAndBadOptions) {
+    EXPECT_EQ(run("--help"), 0);
+    EXPECT_NE(out().find("Usage: zarmasa"), std::string::npos);
+    EXPECT_NE(out().find("wait-rest"), std::string::npos) << "the script commands are listed";
+    EXPECT_EQ(run("--version"), 0);
+    EXPECT_EQ(out().rfind("zarmasa ", 0), 0u) << out();
+    EXPECT_EQ(run("--frames 1 --bogus"), 2);
+    EXPECT_NE(err().find("unknown option '--bogus'"), std::string::npos) << err();
+}
+
+TEST_F(Executable, BadScriptStopsWithItsLineBeforeAnythingRuns) {
+    writeFile(dir / "bad.txt", "size 300 200\nframes 2\n# a comment\nprss\nframes 5\n");
+    EXPECT_EQ(run("--headless --script bad.txt --dump d.json " + prefsArg()), 2);
+    EXPECT_NE(err().find("bad.txt:4: unknown command 'prss'"), std::string::npos) << err();
+    EXPECT_FALSE(fs::exists(dir / "d.json"));
+    EXPECT_FALSE(fs::exists(dir / "prefs.sqlite3")) << "nothing was set up";
+}
+
+TEST_F(Executable, ScriptDrivesPressesAndKeysAndDumpsWhatItSaw) {
+    writeFile(dir / "run.txt",
+              "size 400 300\n"
+              "mouse 100 50\n"
+              "press\n"
+              "frames 2\n"
+              "key tap space\n"
+              "frames 3\n"
+              "release\n"
+              "key tap escape\n"
+              "dump mid.json\n"
+              "frames 1\n");
+    ASSERT_EQ(run("--headless --seed 3 --script run.txt --dump end.json " + prefsArg()), 0) << err();
+    const std::string mid = readFile(dir / "mid.json"), end = readFile(dir / "end.json");
+    ASSERT_TRUE(JsonCheck::valid(mid)) << mid;
+    ASSERT_TRUE(JsonCheck::valid(end)) << end;
+    EXPECT_NE(mid.find("\"frame\": 5,"), std::string::npos);
+    EXPECT_NE(mid.find("\"screen\": {\"width\": 400, \"height\": 300"), std::string::npos);
+    EXPECT_NE(mid.find("\"pointer\": [100, 250]"), std::string::npos) << "top-left pixels turned to bottom-left";
+    EXPECT_NE(mid.find("\"scene\": \"main\""), std::string::npos);
+    EXPECT_NE(mid.find("\"objects\": [\n    {\"id\": "), std::string::npos) << "the scene has objects";
+    // frames 1, then the escape tap's release frame.
+    EXPECT_NE(end.find("\"frame\": 7,"), std::string::npos);
+    EXPECT_TRUE(fs::exists(dir / "prefs.sqlite3")) << "preferences saved on exit";
+}
+
+TEST_F(Executable, WindowedRunsSaveScreenshotsOfTheRequestedSize) {
+    writeFile(dir / "shots.txt", "frames 2\nscreenshot early.png\nsize 200 300\nframes 1\n");
+    ASSERT_EQ(run("--size 240x160 --script shots.txt --screenshot late.png " + prefsArg()), 0) << err();
+    auto codec = zr::makeSdlImageCodec();
+    auto decode = [&](const char* name) {
+        const std::string bytes = readFile(dir / name);
+        return codec->decode(std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+    };
+    const auto early = decode("early.png"), late = decode("late.png");
+    ASSERT_TRUE(early && late);
+    EXPECT_EQ(early->width, 240);
+    EXPECT_EQ(early->height, 160);
+    EXPECT_EQ(late->width, 200) << "the script resized the screen";
+    EXPECT_EQ(late->height, 300);
+    EXPECT_EQ(early->rgba[3], 255) << "frames are opaque";
+}
+
+TEST_F(Executable, HeadlessRunsSaySoInsteadOfTakingScreenshots) {
+    EXPECT_EQ(run("--headless --frames 2 --screenshot x.png " + prefsArg()), 0) << err();
+    EXPECT_FALSE(fs::exists(dir / "x.png"));
+    EXPECT_NE(err().find("not written"), std::string::npos) << err();
+}
+
+}  // namespace
