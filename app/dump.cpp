@@ -15,13 +15,6 @@
 namespace zr::app {
 namespace {
 
-// Every fixed key of the settings; dice sets add "Diceset_<name>" per saved set.
-constexpr const char* kSettingsKeys[] = {
-    "dicetheme", "skin_off", "r_background_color", "g_background_color", "b_background_color",
-    "r_public_text_color", "g_public_text_color", "b_public_text_color", "fizikselolmayansinirar",
-    "mute", "modifier", "scalemultiplier", "language", "Diceset",
-};
-
 std::string vec3Json(const glm::vec3& v) {
     return "[" + jsonNumber(v.x) + ", " + jsonNumber(v.y) + ", " + jsonNumber(v.z) + "]";
 }
@@ -117,16 +110,6 @@ std::string jsonNumber(float value) {
     return std::string(buffer, end);
 }
 
-std::vector<std::string> knownPrefsKeys(const Prefs& prefs) {
-    std::vector<std::string> keys;
-    for (const char* k : kSettingsKeys)
-        if (prefs.hasKey(k)) keys.emplace_back(k);
-    const std::vector<std::string> sets = split(prefs.getString("Diceset"), ',');
-    for (const std::string& name : sets)
-        if (!name.empty() && prefs.hasKey("Diceset_" + name)) keys.push_back("Diceset_" + name);
-    return keys;
-}
-
 std::string dumpJson(Scene& scene, const Prefs* prefs, const DumpHooks& hooks) {
     std::string out = "{\n";
     out += "  \"scene\": " + jsonString(scene.activeSceneName()) + ",\n";
@@ -143,7 +126,7 @@ std::string dumpJson(Scene& scene, const Prefs* prefs, const DumpHooks& hooks) {
     out += writer.text();
     out += "\n  ],\n  \"prefs\": {";
     if (prefs) {
-        const std::vector<std::string> keys = hooks.prefsKeys ? hooks.prefsKeys(*prefs) : knownPrefsKeys(*prefs);
+        const std::vector<std::string> keys = hooks.prefsKeys ? hooks.prefsKeys(*prefs) : prefs->keys();
         bool first = true;
         for (const std::string& k : keys) {
             out += first ? "\n    " : ",\n    ";

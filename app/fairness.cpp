@@ -8,6 +8,7 @@
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "platform/media/image_sdl.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
@@ -19,6 +20,8 @@
 namespace zr::app {
 
 namespace {
+
+using table::startsWith;
 
 constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kHoldFrames = 30;    // half a second of holding the table
@@ -55,15 +58,9 @@ double upperFraction(double a, double x) {
 }
 
 std::optional<table::DieShape> shapeFor(const std::string& kind) {
-    if (kind == "d4") return table::makeD4();
-    if (kind == "d6") return table::makeD6();
-    if (kind == "d8") return table::makeD8();
-    if (kind == "d10") return table::makeD10();
-    if (kind == "d100") return table::makePercentileD10();
-    if (kind == "d12") return table::makeD12();
-    if (kind == "d20") return table::makeD20();
-    if (kind == "coin") return table::makeCoin();
-    return std::nullopt;
+    table::DieShape shape = table::shapeOf(kind);
+    if (shape.faceValues.empty() || startsWith(kind, "d_")) return std::nullopt;
+    return shape;
 }
 
 // Degrees between the upward face's direction (a d4's top vertex) and straight up.
@@ -81,6 +78,7 @@ public:
     Thrower(const std::string& kind, unsigned seed) : resources_(ZARMASA_DEFAULT_RESOURCES) {
         scene_.setPrefs(&prefs_);
         scene_.setResources(&resources_);
+        scene_.setImages(images_.get());
         scene_.screen() = {1280, 720, 96};
         scene_.random().seed(seed);
         registerTable(scene_);
@@ -134,6 +132,7 @@ public:
 private:
     Prefs prefs_ = Prefs::inMemory();
     Resources resources_;
+    std::unique_ptr<ImageCodec> images_ = makeSdlImageCodec();
     Scene scene_;
     ObjectRef die_;
 };

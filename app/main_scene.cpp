@@ -35,7 +35,7 @@ constexpr float kControlsHeight = 5.0f;  // corner groups float between the dice
 constexpr float kTile = 0.2f;            // button edge, world units (72 px at the default view)
 constexpr float kGap = 0.03f;
 
-const PhysicsMaterial kFelt{0.6f, 0.25f, 0.002f};
+const PhysicsMaterial kFelt{0.7f, 0.35f, 0.002f};
 
 void buildFloor(Scene& s) {
     ObjectRef floor = s.create("yer");
@@ -144,12 +144,6 @@ ObjectRef buildTopRightGroup(Scene& s) {
     auto& setsOpener = sets->add<infobuttonscript>();
     setsOpener.info = TemplateRef{"panels/sets"};
     setsOpener.infowebgl = TemplateRef{"panels/sets"};
-    ObjectRef info = makeTile(s, group, "info", "?", kTile);
-    info->tag = std::string(tags::infoButton);
-    info->setLocalPosition({-(3 * kGap + 2.5f * kTile), 0, -(kGap + kTile / 2)});
-    auto& infoOpener = info->add<infobuttonscript>();
-    infoOpener.info = TemplateRef{"panels/info"};
-    infoOpener.infowebgl = TemplateRef{"panels/info"};
     return group;
 }
 
@@ -164,6 +158,14 @@ ObjectRef buildTotalGroup(Scene& s, ObjectRef controller) {
     ObjectRef modifier = makeFlatText(s, group, "globalmodifier", "+0", 0.09f, Colour(0.91f, 0.64f, 0.24f, 1));
     modifier->get<TextRenderer>()->anchor = TextAnchor::MiddleLeft;
     modifier->setLocalPosition({kGap + 0.02f, 0, kGap + 0.28f});
+    // The help button sits above the total, apart from the groups H hides, so a second H
+    // brings back only the dice and deck buttons.
+    ObjectRef info = makeTile(s, group, "info", "?", kTile);
+    info->tag = std::string(tags::infoButton);
+    info->setLocalPosition({kGap + kTile / 2, 0, kGap + 0.5f});
+    auto& infoOpener = info->add<infobuttonscript>();
+    infoOpener.info = TemplateRef{"panels/info"};
+    infoOpener.infowebgl = TemplateRef{"panels/info"};
     auto* z = controller->get<zarsenaryosu>();
     z->solalt = total;
     z->degermodifier = modifier;

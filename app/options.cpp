@@ -146,7 +146,7 @@ std::string usageText() {
            "\n"
            "Script commands (one a line, '#' starts a comment, coordinates in pixels from the top-left):\n"
            "  size W H | frames N | mouse X Y | press [left|right|middle] | release [left|right|middle]\n"
-           "  key down|up|tap NAME | touch down|move|up ID X Y | wheel DY | click NAME\n"
+           "  key down|up|tap NAME | touch down|move|up ID X Y | wheel DY | type TEXT | click NAME\n"
            "  screenshot FILE | dump FILE | wait-rest [MAXFRAMES]\n"
            "\n"
            "Exit codes: 0 success, 1 a failure during the run, 2 bad arguments or script.\n";

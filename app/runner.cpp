@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <thread>
 
 #include "app/content.h"
 #include "platform/core/log.h"
@@ -150,7 +151,12 @@ void App::followTextFocus() {
 }
 
 void App::draw() {
-    if (!window_ || !renderer_ || !window_->canDraw()) return;
+    if (!window_ || !renderer_) return;
+    if (!window_->canDraw()) {
+        // Minimised: nothing to swap, so no vsync to pace the loop.
+        if (!options_.fixedRun()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        return;
+    }
     renderer_->render(scene_, uiList());
     const glm::ivec2 d = window_->drawableSize();
     renderer_->present(d.x, d.y);

@@ -12,6 +12,8 @@
 #include "platform/core/text.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 
 namespace zr::app {
 namespace {
@@ -107,10 +109,14 @@ public:
             cmd_.kind = K::Wheel;
             if (!arity(1, 1)) return std::nullopt;
             cmd_.wheel = numberArg(args[0], "wheel amount", error);
-        } else if (command_ == "click" || command_ == "screenshot" || command_ == "dump") {
-            cmd_.kind = command_ == "click" ? K::Click : command_ == "screenshot" ? K::Screenshot : K::Dump;
+        } else if (command_ == "type" || command_ == "click" || command_ == "screenshot" || command_ == "dump") {
+            cmd_.kind = command_ == "type"         ? K::Type
+                        : command_ == "click"      ? K::Click
+                        : command_ == "screenshot" ? K::Screenshot
+                                                   : K::Dump;
             if (rest_.empty()) {
-                error = "'" + std::string(command_) + "' needs " + (cmd_.kind == K::Click ? "an object name" : "a file");
+                const char* what = cmd_.kind == K::Type ? "a text" : cmd_.kind == K::Click ? "an object name" : "a file";
+                error = "'" + std::string(command_) + "' needs " + what;
                 return std::nullopt;
             }
             cmd_.text = std::string(rest_);
@@ -210,6 +216,20 @@ ParsedScript loadScript(const std::filesystem::path& file) {
     return parseScript(buffer.str(), file.string());
 }
 
+std::optional<glm::vec2> clickPoint(Scene& scene, const GameObject& target) {
+    // Interface elements: the centre of their rectangle on screen.
+    if (target.get<RectTransform>()) {
+        const UiRect r = frameOf(target).canvasRect();
+        const Canvas* canvas = canvasOf(target);
+        const float k = canvas ? canvas->scaleFactor() : 1.0f;
+        return glm::vec2(r.x + r.w / 2, r.y + r.h / 2) * k;
+    }
+    const Camera* cam = scene.mainCamera();
+    if (!cam) return std::nullopt;
+    const glm::vec3 s = cam->worldToScreen(target.position());
+    return glm::vec2(s.x, s.y);
+}
+
 bool allBodiesResting(Scene& scene) {
     for (RigidBody* b : scene.findComponents<RigidBody>()) {
         if (!b->enabled || b->isKinematic) continue;
@@ -259,19 +279,19 @@ void ScriptPlayer::apply(const ScriptCommand& c, Scene& scene, const ScriptHost&
             break;
         }
         case K::Wheel: input.addWheel(c.wheel); break;
+        case K::Type: input.addText(c.text); break;
         case K::Click: {
             const ObjectRef target = scene.find(c.text);
-            const Camera* cam = scene.mainCamera();
             if (!target) {
                 fail(c, "no active object named '" + c.text + "' to click");
                 break;
             }
-            if (!cam) {
-                fail(c, "no main camera to click through");
+            const std::optional<glm::vec2> p = clickPoint(scene, *target);
+            if (!p) {
+                fail(c, "no main camera to click '" + c.text + "' through");
                 break;
             }
-            const glm::vec3 p = cam->worldToScreen(target->position());
-            input.movePointer({p.x, p.y});
+            input.movePointer(*p);
             input.pressButton(Button::Primary);
             queued_.push_back({false, Key::Space, Button::Primary});
             break;
@@ -309,7 +329,8 @@ bool ScriptPlayer::beforeFrame(Scene& scene, const ScriptHost& host) {
         return runFrame();
     }
     if (waiting_) {
-        if (allBodiesResting(scene)) {
+        restingFrames_ = allBodiesResting(scene) ? restingFrames_ + 1 : 0;
+        if (restingFrames_ >= kRestFrames) {
             waiting_ = false;
         } else if (waitedFrames_ >= waitLimit_) {
             log::info(script_.name + ": bodies still moving after " + std::to_string(waitLimit_) + " frames");
@@ -327,9 +348,9 @@ bool ScriptPlayer::beforeFrame(Scene& scene, const ScriptHost& host) {
             return runFrame();
         }
         if (c.kind == ScriptCommand::Kind::WaitRest) {
-            // At least one frame: forces set by the last commands act at the next physics step.
             waiting_ = true;
             waitedFrames_ = 1;
+            restingFrames_ = 0;
             waitLimit_ = c.count;
             return runFrame();
         }

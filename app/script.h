@@ -9,15 +9,20 @@
 //   key down|up|tap NAME          tap: down this frame, up the next (names as keyFromName)
 //   touch down|move|up ID X Y
 //   wheel DY
-//   click NAME                    press on the active object named NAME (its world
-//                                 position through the main camera), release a frame later
+//   type TEXT                     typed text (UTF-8), as from the keyboard
+//   click NAME                    press on the active object named NAME, release a frame
+//                                 later: on an interface element, the centre of its rectangle;
+//                                 otherwise its world position through the main camera
 //   screenshot FILE               the scene as it stands
 //   dump FILE                     the scene's objects and preferences as JSON
-//   wait-rest [MAXFRAMES]         frames until every rigid body rests (default at most 600)
+//   wait-rest [MAXFRAMES]         frames until every rigid body rests (sleeps or moves
+//                                 slower than kRestSpeed, kRestFrames frames in a row),
+//                                 at most MAXFRAMES (default 600)
 //
 // Coordinates are pixels from the top-left corner, as on screen; the engine's
 // are from the bottom-left. '#' at the start of a line or after white space
-// starts a comment; blank lines are ignored. NAME and FILE take the rest of the line.
+// starts a comment; blank lines are ignored. TEXT, NAME and FILE take the rest of
+// the line.
 // Every command but frames and wait-rest applies before the next frame.
 #pragma once
 #include <cstddef>
@@ -32,16 +37,20 @@
 #include "platform/input/input.h"
 
 namespace zr {
+class GameObject;
 class Scene;
-}
+}  // namespace zr
 
 namespace zr::app {
 
 inline constexpr int kDefaultWaitRestFrames = 600;
 inline constexpr float kRestSpeed = 0.02f;  // m/s below which a body counts as resting
+// Frames in a row the bodies must rest: a body not yet stepped, or at the top
+// of its flight, is slow for a moment without resting.
+inline constexpr int kRestFrames = 5;
 
 struct ScriptCommand {
-    enum class Kind { Size, Frames, Mouse, Press, Release, Key, Touch, Wheel, Click, Screenshot, Dump, WaitRest };
+    enum class Kind { Size, Frames, Mouse, Press, Release, Key, Touch, Wheel, Type, Click, Screenshot, Dump, WaitRest };
     enum class Action { Down, Up, Tap, Move };
 
     Kind kind = Kind::Frames;
@@ -54,7 +63,7 @@ struct ScriptCommand {
     Button button = Button::Primary;
     Key key = Key::Space;
     Action action = Action::Down;
-    std::string text;           // click NAME, screenshot or dump FILE
+    std::string text;           // type TEXT, click NAME, screenshot or dump FILE
 };
 
 struct Script {
@@ -78,6 +87,10 @@ struct ScriptHost {
     std::function<bool(const std::filesystem::path&)> screenshot;  // false: could not
     std::function<bool(const std::filesystem::path&)> dump;
 };
+
+// Where `click` presses on an object (screen pixels, bottom-left origin); nullopt
+// for a scene object when there is no main camera.
+std::optional<glm::vec2> clickPoint(Scene& scene, const GameObject& target);
 
 // True when every dynamic, enabled rigid body of the scene sleeps or moves slower than kRestSpeed.
 bool allBodiesResting(Scene& scene);
@@ -111,6 +124,7 @@ private:
     bool waiting_ = false;
     int waitedFrames_ = 0;
     int waitLimit_ = 0;
+    int restingFrames_ = 0;
     std::vector<Release> queued_;  // taps and clicks begun before the coming frame
     std::vector<Release> due_;     // their releases, applied before the frame after
     bool finished_ = false;

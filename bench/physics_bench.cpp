@@ -26,7 +26,7 @@ using namespace zr;
 
 constexpr float kStep = 0.02f;
 constexpr float kEdge = 0.15f;          // die edge, m
-constexpr float kSpacing = 0.3f;        // grid spacing of the dice, m
+constexpr float kSpacing = 0.5f;        // grid spacing: apart, so their broadphase boxes do not join them in one island
 constexpr float kMass = 0.1f;           // kg
 constexpr int kSettleSteps = 200;       // 4 s: long enough for every die to sleep
 constexpr int kKickEvery = 25;          // steps between kicks while moving

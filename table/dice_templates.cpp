@@ -2,6 +2,7 @@
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/quaternion.hpp>
 #include <memory>
 
 #include "platform/core/object.h"
@@ -25,7 +26,7 @@ constexpr std::string_view kBackingMaterial = "Material/value_backing";
 
 // Dice: hard resin on felt. Light enough to tumble, heavy enough not to skate.
 constexpr float kDieMass = 1.0f;
-const PhysicsMaterial kDieSurface{0.45f, 0.3f, 0.002f};
+const PhysicsMaterial kDieSurface{0.7f, 0.45f, 0.002f};
 
 MeshPtr meshFrom(const DieShape& shape) {
     auto mesh = std::make_shared<Mesh>();
@@ -58,7 +59,7 @@ void addValueDisplay(Scene& scene, ObjectRef die) {
     ObjectRef display = addText(scene, die, "deger", "", 0.05f);
     display->tag = std::string(tags::valueDisplay);
     auto* text = display->get<TextRenderer>();
-    text->overlay = true;
+    text->depthOffset = 1.0f;  // above every die on the table, below the floating controls
     text->bold = true;
     text->anchor = TextAnchor::LowerLeft;
     text->outline = 0.14f;
@@ -66,7 +67,7 @@ void addValueDisplay(Scene& scene, ObjectRef die) {
     display->setLocalEulerAngles({90, 0, 0});
 
     ObjectRef label = addText(scene, display, "label", "", 0.032f);
-    label->get<TextRenderer>()->overlay = true;
+    label->get<TextRenderer>()->depthOffset = 1.0f;
     label->get<TextRenderer>()->outline = 0.14f;
     label->get<TextRenderer>()->outlineColor = Colour(1, 1, 1, 0.9f);
     label->get<TextRenderer>()->anchor = TextAnchor::UpperLeft;
@@ -78,7 +79,7 @@ void addValueDisplay(Scene& scene, ObjectRef die) {
     ObjectRef type = addText(scene, display, "type", "", 0.03f);
     auto* typeText = type->get<TextRenderer>();
     typeText->enabled = false;
-    typeText->overlay = true;
+    typeText->depthOffset = 1.0f;
     typeText->outline = 0.14f;
     typeText->outlineColor = Colour(1, 1, 1, 0.9f);
     typeText->anchor = TextAnchor::LowerLeft;
@@ -124,6 +125,22 @@ const KindShape kShapes[] = {
     {"d12", makeD12}, {"d20", makeD20}, {"coin", makeCoin}, {"d_custom", makeCustom},
 };
 
+void rotateShape(DieShape& shape, const glm::quat& q) {
+    for (auto& p : shape.positions) p = q * p;
+    for (auto& n : shape.normals) n = q * n;
+    for (auto& p : shape.hull) p = q * p;
+    for (auto& l : shape.labels) {
+        l.centre = q * l.centre;
+        l.normal = q * l.normal;
+        l.up = q * l.up;
+    }
+}
+
+// Turns `direction` onto the local z axis, the pole the throw's orientations crowd around.
+void putOnThrowPole(DieShape& shape, const glm::vec3& direction) {
+    rotateShape(shape, glm::rotation(glm::normalize(direction), glm::vec3(0, 0, 1)));
+}
+
 std::string_view materialFor(std::string_view name) {
     if (startsWith(name, "coin")) return kCoinMaterial;
     if (startsWith(name, "d_")) return kCustomMaterial;
@@ -150,6 +167,19 @@ MaterialPtr makeMaterial(std::string name, Shading shading, Colour colour, bool 
 }
 
 }  // namespace
+
+DieShape shapeOf(std::string_view dieName) {
+    for (const KindShape& kind : kShapes) {
+        if (kind.name != dieName) continue;
+        DieShape shape = kind.make();
+        // A cube's body diagonal on the pole shares the pole's favour among three faces and
+        // their opposites; a tetrahedron's edge midpoint shares it among all four corners.
+        if (dieName == "d6" || startsWith(dieName, "d_")) putOnThrowPole(shape, {1, 1, 1});
+        if (dieName == "d4" && shape.hull.size() >= 2) putOnThrowPole(shape, (shape.hull[0] + shape.hull[1]) * 0.5f);
+        return shape;
+    }
+    return {};
+}
 
 const std::vector<DieKind>& dieKinds() {
     static const std::vector<DieKind> kinds = {
@@ -178,7 +208,7 @@ void registerTableMaterials(Resources& resources) {
 void registerDiceTemplates(Scene& scene) {
     for (const KindShape& kind : kShapes) {
         const std::string name(kind.name);
-        auto shape = std::make_shared<DieShape>(kind.make());
+        auto shape = std::make_shared<DieShape>(shapeOf(name));
         scene.registerTemplate(templatePathFor(name), [name, shape](Scene& s) {
             return buildDie(s, name, *shape, materialFor(name));
         });

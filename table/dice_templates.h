@@ -7,12 +7,15 @@
 #include <string_view>
 #include <vector>
 
+#include "table/dice_shapes.h"
+
 namespace zr {
 class Scene;
 class Resources;
 }
 
 namespace zr::table {
+
 
 struct DieKind {
     std::string name;         // template name: "d6", the custom die "d_custom", the coin "coin"
@@ -23,6 +26,12 @@ struct DieKind {
 // d4, d6, d8, d10, d100 (percentile), d12, d20, coin, d_custom, in bar order.
 const std::vector<DieKind>& dieKinds();
 std::string templatePathFor(std::string_view dieName);  // "dice/d6"
+
+// The shape a die template is built from, in the template's own axes. The d4 and the
+// cube-shaped dice are turned so the throw's random orientations favour no face
+// (the throw draws each Euler angle uniformly, which favours the local z poles).
+// An unknown name gives an empty shape.
+DieShape shapeOf(std::string_view dieName);
 
 void registerTableMaterials(Resources& resources);
 // Registers every die template and "prefabs/golge".

@@ -11,6 +11,7 @@
 #include "platform/core/text.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "table/camera_rig.h"
 #include "table/contract.h"
@@ -202,7 +203,14 @@ void publiczarscrpit::turnValueDisplay() {
     // The value sits beside the die, up and to the right on screen, at the die's own
     // height, so it never hides the die's faces and stays below the upward face text.
     const float offset = radius * gameObject().worldScale().x * 0.8f;
-    display->setPosition(gameObject().position() + glm::vec3(offset, 0, offset));
+    glm::vec3 side(offset, 0, offset);
+    // Near the right or top edge the value moves to the other side, to stay on screen.
+    if (Camera* cam = scene().mainCamera()) {
+        const glm::vec3 v = cam->worldToViewport(gameObject().position() + side * 2.0f);
+        if (v.x > 1) side.x = -offset * 1.6f;
+        if (v.y > 1) side.z = -offset * 1.3f;
+    }
+    display->setPosition(gameObject().position() + side);
 }
 
 ObjectRef publiczarscrpit::findResultFace() {

@@ -75,10 +75,13 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
     material->mainTexture = roundedTileTexture();
     material->transparent = true;
     material->doubleSided = true;
+    material->depthWrite = true;  // the controls float above the table: nothing below shows through
     renderer.materials.push_back(material);
     auto& text = tile->add<TextRenderer>();
     text.text = glyph;
-    text.size = size * style.glyphSize;
+    // Long captions ("d100") shrink to fit the tile; digits are about 0.64 em wide.
+    const float chars = static_cast<float>(std::max<std::size_t>(1, glyph.size()));
+    text.size = std::min(size * style.glyphSize, size * 0.82f / (0.64f * chars));
     text.color = style.glyph;
     text.bold = true;
     text.overlay = true;  // over its own tile, which sits at the same depth

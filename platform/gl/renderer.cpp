@@ -504,8 +504,12 @@ struct GlRenderer::Impl {
             const Material* m = r->sharedMaterial();
             if (!m) m = &fallback;
             const glm::mat4 model = o.localToWorld();
+            if (!blended(*m)) {
+                opaque.push_back({r->mesh.get(), gpu, m, model, 0, r->sortingOrder});
+                continue;
+            }
             const float depth = glm::dot(r->worldBounds().center() - camPos, forward);
-            (blended(*m) ? transparent : opaque).push_back({r->mesh.get(), gpu, m, model, depth, r->sortingOrder});
+            transparent.push_back({r->mesh.get(), gpu, m, model, depth, r->sortingOrder});
         }
         std::stable_sort(transparent.begin(), transparent.end(), [](const MeshDraw& a, const MeshDraw& b) {
             if (a.order != b.order) return a.order < b.order;
@@ -530,6 +534,7 @@ struct GlRenderer::Impl {
                        textLineAlignment(t->anchor), t->size, t->underline);
             if (d.vertices.empty()) continue;
             d.model = o.localToWorld();
+            if (t->depthOffset != 0) d.model = glm::translate(glm::mat4(1), -cam.forward() * t->depthOffset) * d.model;
             d.color = t->color;
             d.outlineColor = t->outlineColor;
             d.edge = t->bold ? 0.5f - kBoldEdgeShift : 0.5f;
@@ -573,7 +578,10 @@ struct GlRenderer::Impl {
                 glFrontFace(mirroredView != mirroredModel ? GL_CW : GL_CCW);
             }
             glBindVertexArray(d.gpu->vao.get());
+            const bool writesDepth = m.transparent && m.depthWrite;
+            if (writesDepth) glDepthMask(GL_TRUE);
             glDrawElements(GL_TRIANGLES, d.gpu->count, GL_UNSIGNED_INT, nullptr);
+            if (writesDepth) glDepthMask(GL_FALSE);
         }
         glFrontFace(GL_CCW);
     }

@@ -21,7 +21,7 @@ struct PhysicsMaterial {
     float friction = 0.6f;
     float bounciness = 0.0f;  // restitution 0-1
     float rollingFriction = 0.0f;
-    Combine frictionCombine = Combine::Average;
+    Combine frictionCombine = Combine::Average;  // also for rolling friction
     Combine bounceCombine = Combine::Average;
 };
 
@@ -51,7 +51,7 @@ public:
     bool isSleeping() const;
     void wakeUp();
 
-    // Engine side (physics_world.cpp).
+    // Engine side (physics.cpp, physics_world.cpp).
     void onActiveChanged(bool active) override;
     ~RigidBody() override;
     RigidBody() = default;

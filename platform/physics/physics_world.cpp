@@ -42,14 +42,38 @@ SlotKey keyOf(const Collider& c) {
     return (SlotKey(r.index()) << 32) | r.generation();
 }
 
+struct Entry;
+
+// Two objects, in key order. Contact state is kept in vectors sorted by pair.
 struct PairKey {
     SlotKey a, b;  // a < b
-    bool operator==(const PairKey&) const = default;
-};
-struct PairHash {
-    std::size_t operator()(const PairKey& p) const { return std::hash<SlotKey>()(p.a * 0x9e3779b97f4a7c15ull ^ p.b); }
+    auto operator<=>(const PairKey&) const = default;
 };
 PairKey pairOf(SlotKey x, SlotKey y) { return x < y ? PairKey{x, y} : PairKey{y, x}; }
+
+// One manifold's share of a pair's contact in this step.
+struct ContactPart {
+    PairKey key;
+    Entry* first;   // the pair's first object's entry
+    Entry* second;
+    btVector3 impulse{0, 0, 0};  // on first
+    // The point with the largest impulse, else the deepest, stands for the contact.
+    btVector3 point{0, 0, 0};
+    float pointImpulse = -1;
+    float pointDistance = BT_LARGE_FLOAT;
+    btVector3 sweptImpulse{0, 0, 0};  // of swept contacts, which keep a gap until the next step
+    bool touching = false;
+    bool near = false;     // within the release distance
+    bool swept = false;
+    bool asleep = false;   // both bodies asleep: nothing changed
+};
+
+// Swept contacts' share of an impact, waiting for the bodies to touch at the next step.
+struct CarriedImpact {
+    PairKey key;
+    btVector3 impulse;  // on the pair's first object
+    btVector3 relativeVelocity;
+};
 
 // What a collider's part of a shape was built from: a change means a rebuild.
 struct ShapeKey {
@@ -76,24 +100,35 @@ MeshSource meshSourceOf(const MeshCollider& m) {
     return {};
 }
 
-ShapeKey shapeKeyOf(const Collider& c) {
+enum ShapeType { kUnknownShape, kBoxShape, kSphereShape, kMeshShape, kNoShape };
+
+ShapeType shapeTypeOf(const Collider& c) {
+    if (dynamic_cast<const BoxCollider*>(&c)) return kBoxShape;
+    if (dynamic_cast<const SphereCollider*>(&c)) return kSphereShape;
+    if (dynamic_cast<const MeshCollider*>(&c)) return kMeshShape;
+    return kNoShape;
+}
+
+// type: the collider's shape type when already known (it is checked at every sync).
+ShapeKey shapeKeyOf(const Collider& c, int type = kUnknownShape) {
     ShapeKey k;
     k.version = c.shapeVersion;
-    if (const auto* box = dynamic_cast<const BoxCollider*>(&c)) {
-        k.type = 1;
-        k.a = box->size;
-        k.b = box->center;
-    } else if (const auto* sphere = dynamic_cast<const SphereCollider*>(&c)) {
-        k.type = 2;
-        k.a = glm::vec3(sphere->radius);
-        k.b = sphere->center;
-    } else if (const auto* mesh = dynamic_cast<const MeshCollider*>(&c)) {
-        const MeshSource src = meshSourceOf(*mesh);
-        k.type = 3;
+    k.type = type == kUnknownShape ? shapeTypeOf(c) : type;
+    if (k.type == kBoxShape) {
+        const auto& box = static_cast<const BoxCollider&>(c);
+        k.a = box.size;
+        k.b = box.center;
+    } else if (k.type == kSphereShape) {
+        const auto& sphere = static_cast<const SphereCollider&>(c);
+        k.a = glm::vec3(sphere.radius);
+        k.b = sphere.center;
+    } else if (k.type == kMeshShape) {
+        const auto& mesh = static_cast<const MeshCollider&>(c);
+        const MeshSource src = meshSourceOf(mesh);
         k.data = src.identity;
         k.count = src.points ? src.points->size() : 0;
         k.indexCount = src.indices ? src.indices->size() : 0;
-        k.convex = mesh->convex;
+        k.convex = mesh.convex;
     }
     return k;
 }
@@ -130,6 +165,7 @@ struct Entry {
     glm::vec3 knownPosition{0};
     glm::quat knownRotation{1, 0, 0, 0};
     bool warnedMass = false;
+    float linearDrag = -1, angularDrag = -1, dragStep = -1;  // what the Bullet damping was worked out for
 
     // Before the step, for the contact velocities.
     btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}, centreBefore{0, 0, 0};
@@ -318,6 +354,7 @@ struct PhysicsWorld::Impl {
 
     void setIgnores(Entry& e, bool ignore);
     bool colliderAlive(SlotKey key) const;
+    void warnOnce(const Collider& c, const std::string& message);
     void link(Entry& a, Entry& b, bool ignore);
 
     Scene& scene;
@@ -334,15 +371,21 @@ struct PhysicsWorld::Impl {
     std::unordered_map<SlotKey, Entry*> triggersByCollider;
     std::unordered_map<SlotKey, Entry*> builtByCollider;  // every collider with a Bullet object
     std::set<std::pair<SlotKey, SlotKey>> ignored;
-    std::unordered_set<PairKey, PairHash> touching;
-    struct Carried {
-        btVector3 impulse;  // on the pair's first body
-        btVector3 relativeVelocity;
-    };
-    std::unordered_map<PairKey, Carried, PairHash> carried;  // swept contacts of the last step
+    std::vector<PairKey> touching;        // pairs touching after the last step, sorted
+    std::vector<CarriedImpact> carried;   // swept contacts of the last step, sorted
+    // Scratch for collectContacts, kept to save allocations.
+    std::vector<ContactPart> parts;
+    std::vector<PairKey> nowTouching;
+    std::vector<CarriedImpact> nextCarried;
+    std::vector<const btPersistentManifold*> sweptManifolds;
+    std::unordered_set<SlotKey> warned;  // colliders already reported (shapes are rebuilt often)
     std::uint32_t stamp = 0;
     int bodies = 0;
 };
+
+void PhysicsWorld::Impl::warnOnce(const Collider& c, const std::string& message) {
+    if (warned.insert(keyOf(c)).second) log::warn(message);
+}
 
 PhysicsWorld::Impl::Impl(Scene& s, const glm::vec3& g) : scene(s), gravity(g) {
     installMaterialCallbacks();
@@ -441,7 +484,8 @@ void PhysicsWorld::Impl::reconcile(Entry& e) {
     if (e.co) {
         bool same = want == e.kind && e.wantedRigid == e.rigid && e.wanted == e.colliders &&
                     o->worldScale() == e.scale;
-        for (std::size_t i = 0; same && i < e.wanted.size(); ++i) same = shapeKeyOf(*e.wanted[i]) == e.keys[i];
+        for (std::size_t i = 0; same && i < e.wanted.size(); ++i)
+            same = shapeKeyOf(*e.wanted[i], e.keys[i].type) == e.keys[i];
         if (!same) drop(e, true);
     }
     if (!e.co) build(e, want);
@@ -471,13 +515,13 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::buildPart(const Collider& 
     centre = glm::vec3(0);
     const MeshSource src = meshSourceOf(*mesh);
     if (!src.points || src.points->empty()) {
-        log::warn("mesh collider on '" + name + "' has no points and no mesh: no shape");
+        warnOnce(c, "mesh collider on '" + name + "' has no points and no mesh: no shape");
         return nullptr;
     }
     const std::vector<glm::vec3>& points = *src.points;
     const bool concave = !mesh->convex && kind != Kind::Dynamic;
     if (!mesh->convex && kind == Kind::Dynamic)
-        log::warn("non-convex mesh collider on dynamic body '" + name + "': using its convex hull");
+        warnOnce(c, "non-convex mesh collider on dynamic body '" + name + "': using its convex hull");
     if (concave) {
         const std::vector<std::uint32_t>& idx = *src.indices;
         glm::vec3 half, slabCentre;
@@ -496,9 +540,9 @@ std::unique_ptr<btCollisionShape> PhysicsWorld::Impl::buildPart(const Collider& 
                                    toBt(points[idx[i + 2]] * scale));
         }
         if (bad > 0 || idx.size() % 3 != 0)
-            log::warn("mesh collider on '" + name + "': skipped malformed triangles");
+            warnOnce(c, "mesh collider on '" + name + "': skipped malformed triangles");
         if (triangles->getNumTriangles() == 0) {
-            log::warn("mesh collider on '" + name + "' has no triangles: no shape");
+            warnOnce(c, "mesh collider on '" + name + "' has no triangles: no shape");
             return nullptr;
         }
         auto shape = std::make_unique<btBvhTriangleMeshShape>(triangles.get(), true);
@@ -598,6 +642,7 @@ void PhysicsWorld::Impl::build(Entry& e, Kind kind) {
         e.co = std::move(body);
         ++bodies;
     }
+    e.linearDrag = e.angularDrag = e.dragStep = -1;  // a new body has Bullet's damping
     e.knownVersion = o.transformVersion();
     e.knownPosition = o.position();
     e.knownRotation = o.rotation();
@@ -745,7 +790,12 @@ void PhysicsWorld::Impl::stepDynamics(float seconds) {
             continue;
         }
         btRigidBody& b = *e.body();
-        b.setDamping(bulletDamping(rb.linearDamping, seconds), bulletDamping(rb.angularDamping, seconds));
+        if (rb.linearDamping != e.linearDrag || rb.angularDamping != e.angularDrag || seconds != e.dragStep) {
+            e.linearDrag = rb.linearDamping;
+            e.angularDrag = rb.angularDamping;
+            e.dragStep = seconds;
+            b.setDamping(bulletDamping(rb.linearDamping, seconds), bulletDamping(rb.angularDamping, seconds));
+        }
         if (rb.velocityDirty) {
             b.setLinearVelocity(toBt(rb.pendingVelocity));
             rb.velocityDirty = false;
@@ -789,25 +839,12 @@ void PhysicsWorld::Impl::writeBack() {
 }
 
 std::vector<ContactEvent> PhysicsWorld::Impl::collectContacts() {
-    struct Accum {
-        Entry* first;
-        Entry* second;
-        btVector3 impulse{0, 0, 0};  // on first
-        // The point with the largest impulse, else the deepest, stands for the contact.
-        btVector3 point{0, 0, 0};
-        float pointImpulse = -1;
-        float pointDistance = BT_LARGE_FLOAT;
-        bool touching = false;
-        bool near = false;  // within the release distance
-        btVector3 sweptImpulse{0, 0, 0};
-        bool swept = false;
-    };
-    std::vector<Accum> pairs;
-    std::unordered_map<PairKey, std::size_t, PairHash> index;
-    std::unordered_set<const btPersistentManifold*> predictive;
-    const auto& sweptManifolds = world->predictiveManifolds();
-    for (int i = 0; i < sweptManifolds.size(); ++i) predictive.insert(sweptManifolds[i]);
+    const auto& swept = world->predictiveManifolds();
+    sweptManifolds.clear();
+    for (int i = 0; i < swept.size(); ++i) sweptManifolds.push_back(swept[i]);
+    std::sort(sweptManifolds.begin(), sweptManifolds.end());
 
+    parts.clear();
     const int manifolds = dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
@@ -817,14 +854,14 @@ std::vector<ContactEvent> PhysicsWorld::Impl::collectContacts() {
         Entry* eb = entryOf(m->getBody1());
         if (!ea || !eb || ea == eb || ea->kind == Kind::Trigger || eb->kind == Kind::Trigger) continue;
         const PairKey key = pairOf(ea->objectKey, eb->objectKey);
-        auto [it, added] = index.emplace(key, pairs.size());
-        if (added) {
-            const bool aFirst = ea->objectKey == key.a;
-            pairs.push_back({aFirst ? ea : eb, aFirst ? eb : ea});
+        const bool aFirst = ea->objectKey == key.a;
+        ContactPart& part = parts.emplace_back(ContactPart{key, aFirst ? ea : eb, aFirst ? eb : ea});
+        if (!m->getBody0()->isActive() && !m->getBody1()->isActive()) {
+            part.asleep = true;
+            continue;
         }
-        Accum& acc = pairs[it->second];
-        const float sign = acc.first == ea ? 1.0f : -1.0f;
-        const bool isSwept = predictive.count(m) > 0;
+        const bool isSwept = std::binary_search(sweptManifolds.begin(), sweptManifolds.end(), m);
+        const float sign = aFirst ? 1.0f : -1.0f;
         for (int j = 0; j < n; ++j) {
             const btManifoldPoint& pt = m->getContactPoint(j);
             const float impulse = pt.getAppliedImpulse();
@@ -832,56 +869,83 @@ std::vector<ContactEvent> PhysicsWorld::Impl::collectContacts() {
             // The normal on body1 points at body0, so the impulse pushes body0 along it.
             const btVector3 push = pt.m_normalWorldOnB * (impulse * sign);
             if (isSwept) {
-                // A swept contact keeps a gap: the bodies touch at the next step.
-                acc.sweptImpulse += push;
-                acc.swept = acc.swept || impulse > 0;
+                part.sweptImpulse += push;
+                part.swept = part.swept || impulse > 0;
+                part.point = pt.getPositionWorldOnB();
                 continue;
             }
-            if (distance <= kTouchDistance || impulse > 0) acc.touching = true;
-            if (distance <= kReleaseDistance) acc.near = true;
-            acc.impulse += push;
-            if (impulse > acc.pointImpulse || (impulse == acc.pointImpulse && distance < acc.pointDistance)) {
-                acc.pointImpulse = impulse;
-                acc.pointDistance = distance;
-                acc.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
+            if (distance <= kTouchDistance || impulse > 0) part.touching = true;
+            if (distance <= kReleaseDistance) part.near = true;
+            part.impulse += push;
+            if (impulse > part.pointImpulse || (impulse == part.pointImpulse && distance < part.pointDistance)) {
+                part.pointImpulse = impulse;
+                part.pointDistance = distance;
+                part.point = (pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f;
             }
         }
-        if (isSwept && acc.pointImpulse < 0) acc.point = m->getContactPoint(0).getPositionWorldOnB();
     }
+
+    // A pair may have several manifolds (compound shapes): merge them.
+    std::sort(parts.begin(), parts.end(), [](const ContactPart& x, const ContactPart& y) { return x.key < y.key; });
+    std::size_t merged = 0;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (merged > 0 && parts[merged - 1].key == parts[i].key) {
+            ContactPart& into = parts[merged - 1];
+            const ContactPart& from = parts[i];
+            into.impulse += from.impulse;
+            into.sweptImpulse += from.sweptImpulse;
+            if (from.pointImpulse > into.pointImpulse) {
+                into.point = from.point;
+                into.pointImpulse = from.pointImpulse;
+            }
+            into.touching = into.touching || from.touching;
+            into.near = into.near || from.near;
+            into.swept = into.swept || from.swept;
+            into.asleep = into.asleep && from.asleep;
+            continue;
+        }
+        parts[merged++] = parts[i];
+    }
+    parts.resize(merged);
 
     auto velocityAt = [](const Entry& e, const btVector3& p) {
         if (e.kind != Kind::Dynamic) return btVector3(0, 0, 0);
         return e.linearBefore + e.angularBefore.cross(p - e.centreBefore);
     };
     std::vector<ContactEvent> events;
-    std::unordered_set<PairKey, PairHash> now;
-    std::unordered_map<PairKey, Carried, PairHash> nextCarried;
-    now.reserve(pairs.size());
-    for (const Accum& acc : pairs) {
-        const PairKey key = pairOf(acc.first->objectKey, acc.second->objectKey);
-        const btVector3 relative = velocityAt(*acc.second, acc.point) - velocityAt(*acc.first, acc.point);
-        const bool was = touching.count(key) > 0;
-        if (!(acc.touching || (was && acc.near))) {
-            // Not touching yet: a swept contact's share of the impact waits for the touch.
-            if (acc.swept) nextCarried[key] = {acc.sweptImpulse, relative};
+    nowTouching.clear();
+    nextCarried.clear();
+    auto wasTouching = touching.begin();
+    for (const ContactPart& part : parts) {
+        while (wasTouching != touching.end() && *wasTouching < part.key) ++wasTouching;
+        const bool was = wasTouching != touching.end() && *wasTouching == part.key;
+        if (part.asleep) {
+            if (was) nowTouching.push_back(part.key);
             continue;
         }
-        now.insert(key);
+        const btVector3 relative = velocityAt(*part.second, part.point) - velocityAt(*part.first, part.point);
+        if (!(part.touching || (was && part.near))) {
+            if (part.swept) nextCarried.push_back({part.key, part.sweptImpulse, relative});
+            continue;
+        }
+        nowTouching.push_back(part.key);
         if (was) continue;
         ContactEvent ev;
-        ev.a = acc.first->object;
-        ev.b = acc.second->object;
-        ev.impulse = toGlm(acc.impulse + acc.sweptImpulse);
+        ev.a = part.first->object;
+        ev.b = part.second->object;
+        ev.impulse = toGlm(part.impulse + part.sweptImpulse);
         ev.relativeVelocity = toGlm(relative);
-        // The approach speed is the one before the swept contact slowed the bodies.
-        if (auto c = carried.find(key); c != carried.end()) {
-            ev.impulse += toGlm(c->second.impulse);
-            ev.relativeVelocity = toGlm(c->second.relativeVelocity);
+        // The approach speed is the one before a swept contact slowed the bodies.
+        auto c = std::lower_bound(carried.begin(), carried.end(), part.key,
+                                  [](const CarriedImpact& x, const PairKey& k) { return x.key < k; });
+        if (c != carried.end() && c->key == part.key) {
+            ev.impulse += toGlm(c->impulse);
+            ev.relativeVelocity = toGlm(c->relativeVelocity);
         }
         events.push_back(ev);
     }
-    touching = std::move(now);
-    carried = std::move(nextCarried);
+    std::swap(touching, nowTouching);
+    std::swap(carried, nextCarried);
     return events;
 }
 
@@ -944,6 +1008,7 @@ std::optional<RaycastHit> PhysicsWorld::raycast(const glm::vec3& origin, const g
                                                 float maxDistance, int layerMask, bool hitTriggers) const {
     const float length = glm::length(direction);
     if (!(length > 0) || !(maxDistance > 0) || !std::isfinite(length)) return std::nullopt;
+    maxDistance = std::min(maxDistance, 1e6f);  // Bullet needs a finite end point
     impl_->sync();
     impl_->world->updateAabbs();  // bodies moved by the last step
     const btVector3 from = toBt(origin);

@@ -14,7 +14,9 @@
 // overlap, not by velocity). Each trigger collider is its own object that rays hit
 // but nothing collides with. Inactive objects and disabled colliders have no bodies.
 // Only an object's own transform changes count as teleports of a dynamic body
-// (moving its parent does not move it).
+// (moving its parent does not move it). A static flat mesh that fills its rectangle
+// (the plane primitive) collides as a box 0.25 m thick behind its face, so tumbling
+// dice cannot slip through it.
 //
 // Materials combine by the stricter of the two modes (Average < Minimum < Multiply
 // < Maximum): an Average material against a Maximum one combines by Maximum.
@@ -52,8 +54,11 @@ public:
 
     // One fixed step: syncs bodies with their objects, simulates, writes poses back,
     // and returns the collision-begin events of the step (each new contact once).
-    // A pair begins when it touches after a step in which it did not; pairs with a
-    // trigger give no events. seconds <= 0 does nothing.
+    // A pair begins when it touches after a step in which it did not, and ends once
+    // 5 mm apart; pairs with a trigger give no events. The impulse is the contact's
+    // normal impulse in that step, with the share a swept (continuous) contact took
+    // a step before; the relative velocity is the approach velocity at the contact
+    // before the impact. seconds <= 0 does nothing.
     std::vector<ContactEvent> simulate(float seconds);
 
     // First collider along the ray within maxDistance on a layer in layerMask.

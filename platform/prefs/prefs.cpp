@@ -454,3 +454,14 @@ fs::path Prefs::defaultPath() {
 }
 
 }  // namespace zr
+
+namespace zr {
+
+std::vector<std::string> Prefs::keys() const {
+    std::vector<std::string> out;
+    out.reserve(values_.size());
+    for (const auto& [key, value] : values_) out.push_back(key);
+    return out;
+}
+
+}  // namespace zr

@@ -10,6 +10,7 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <vector>
 #include <string_view>
 #include <variant>
 
@@ -49,6 +50,8 @@ public:
     void setString(std::string_view key, std::string_view value);
 
     bool hasKey(std::string_view key) const;
+    // Every key that holds a value, in sorted order.
+    std::vector<std::string> keys() const;
     void deleteKey(std::string_view key);
     void deleteAll();
 

@@ -73,6 +73,7 @@ public:
     TexturePtr mainTexture;
     std::map<std::string, CubeTexturePtr, std::less<>> cubes;  // named slots, e.g. "_cube"
     bool transparent = false;  // drawn after opaque objects, blended
+    bool depthWrite = false;   // a transparent surface that still hides what is drawn after it behind it
     bool doubleSided = false;
 
     void setCube(std::string_view slot, CubeTexturePtr cube) { cubes[std::string(slot)] = std::move(cube); }

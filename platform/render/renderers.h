@@ -56,6 +56,8 @@ public:
     float size = 0.1f;  // height of one em, in local units
     TextAnchor anchor = TextAnchor::MiddleCenter;
     bool overlay = false;       // drawn over the geometry instead of depth-tested
+    float depthOffset = 0;      // world units towards the camera it is drawn at, still depth-tested:
+                                // it stays above nearby geometry but under anything nearer than that
     bool bold = false;          // drawn with a heavier edge
     float outline = 0;          // 0-0.3 em of dark outline, for text over busy backgrounds
     Colour outlineColor{0, 0, 0, 0.85f};

@@ -88,6 +88,7 @@ touch down 1 5 6
 touch move 1 7 8
 touch up 1 7 8
 wheel -1.5
+type Zar İğ 12
 click Borders 0
 screenshot out dir/shot.png
 dump d.json
@@ -98,7 +99,7 @@ wait-rest 50
     ASSERT_TRUE(p.script) << p.error;
     using K = ScriptCommand::Kind;
     const auto& c = p.script->commands;
-    ASSERT_EQ(c.size(), 18u);
+    ASSERT_EQ(c.size(), 19u);
     EXPECT_EQ(c[0].kind, K::Size);
     EXPECT_EQ(c[0].width, 400);
     EXPECT_EQ(c[0].line, 2);
@@ -114,11 +115,12 @@ wait-rest 50
     EXPECT_EQ(c[10].action, ScriptCommand::Action::Move);
     EXPECT_EQ(c[10].touchId, 1);
     EXPECT_EQ(c[12].wheel, -1.5f);
-    EXPECT_EQ(c[13].text, "Borders 0") << "names take the rest of the line";
-    EXPECT_EQ(c[14].text, "out dir/shot.png");
-    EXPECT_EQ(c[16].count, kDefaultWaitRestFrames);
-    EXPECT_EQ(c[17].count, 50);
-    EXPECT_EQ(c[17].line, 20);
+    EXPECT_EQ(c[13].text, "Zar İğ 12");
+    EXPECT_EQ(c[14].text, "Borders 0") << "names take the rest of the line";
+    EXPECT_EQ(c[15].text, "out dir/shot.png");
+    EXPECT_EQ(c[17].count, kDefaultWaitRestFrames);
+    EXPECT_EQ(c[18].count, 50);
+    EXPECT_EQ(c[18].line, 20);
 }
 
 TEST(Script, BadLinesAreReportedWithTheirNumber) {
@@ -141,6 +143,7 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
         {"touch move 1 2\n", "'touch' needs more arguments"},
         {"touch tap 1 2 3\n", "unknown action 'tap' for 'touch'"},
         {"click\n", "s.txt:1: 'click' needs an object name"},
+        {"type\n", "s.txt:1: 'type' needs a text"},
         {"dump   # nothing\n", "'dump' needs a file"},
         {"wait-rest 0\n", "s.txt:1: bad frame limit '0'"},
     };
@@ -163,13 +166,14 @@ public:
         glm::vec2 pointer;
         float wheel;
         int touches;
+        std::string typed;
     };
     std::vector<Frame> frames;
     void onFrame() override {
         const Input& in = scene().input();
         frames.push_back({in.keyDown(Key::Space), in.keyUp(Key::Space), in.key(Key::Space),
                           in.buttonDown(Button::Primary), in.buttonUp(Button::Primary), in.button(Button::Primary),
-                          in.pointer(), in.wheel(), in.touchCount()});
+                          in.pointer(), in.wheel(), in.touchCount(), in.textInput()});
     }
 };
 
@@ -232,13 +236,16 @@ TEST_F(ScriptPlayerTest, ATapAtTheEndStillGetsItsTwoFrames) {
 }
 
 TEST_F(ScriptPlayerTest, CommandsApplyBeforeTheNextFrameInTopLeftPixels) {
-    EXPECT_EQ(play("size 400 200\nmouse 100 50\npress\nwheel 2\nframes 2\nrelease\ndump a.json\nframes 1\ndump b.json\n"),
+    EXPECT_EQ(play("size 400 200\nmouse 100 50\npress\nwheel 2\ntype ağ\nframes 2\nrelease\ndump a.json\nframes 1\n"
+                   "dump b.json\n"),
               3);
     ASSERT_EQ(log->frames.size(), 3u);
     EXPECT_EQ(scene.screen().height, 200);
     EXPECT_EQ(log->frames[0].pointer, glm::vec2(100, 150)) << "y from the top of a 200 pixel screen";
     EXPECT_TRUE(log->frames[0].primaryDown);
     EXPECT_EQ(log->frames[0].wheel, 2);
+    EXPECT_EQ(log->frames[0].typed, "ağ");
+    EXPECT_EQ(log->frames[1].typed, "");
     EXPECT_TRUE(log->frames[1].primaryHeld && !log->frames[1].primaryDown);
     EXPECT_EQ(log->frames[1].wheel, 0);
     EXPECT_TRUE(log->frames[2].primaryUp);
@@ -260,7 +267,8 @@ TEST_F(ScriptPlayerTest, ClickPressesOnTheNamedObjectThroughTheCamera) {
     target->setPosition({2, 0, -1});
     EXPECT_EQ(play("click hedef\nframes 2\nclick missing\n"), 2);
     // World (2, -1) on a 10-unit-high view of 400 × 300: 30 pixels per unit from the centre.
-    EXPECT_EQ(log->frames[0].pointer, glm::vec2(200 + 2 * 30, 150 - 1 * 30));
+    EXPECT_NEAR(log->frames[0].pointer.x, 200 + 2 * 30, 1e-3);
+    EXPECT_NEAR(log->frames[0].pointer.y, 150 - 1 * 30, 1e-3);
     EXPECT_TRUE(log->frames[0].primaryDown);
     EXPECT_TRUE(log->frames[1].primaryUp);
     EXPECT_EQ(failures, 1) << "a missing object is a logged failure, not a stop";
@@ -283,6 +291,8 @@ TEST_F(ScriptPlayerTest, WaitRestRunsUntilBodiesSettleOrTheLimit) {
     EXPECT_LT(settle, kDefaultWaitRestFrames);
     EXPECT_TRUE(allBodiesResting(scene));
     EXPECT_NEAR(block->position().y, 0.5f, 0.05f);
-    EXPECT_EQ(play("wait-rest\n"), 1) << "at rest already: one frame";
-    (void)body;
+    // Long enough for Bullet to put the block to sleep: resting from the first frame on.
+    play("frames 200\n");
+    EXPECT_TRUE(body.isSleeping());
+    EXPECT_EQ(play("wait-rest\n"), kRestFrames);
 }

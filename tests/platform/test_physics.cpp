@@ -456,6 +456,48 @@ TEST_F(PhysicsTest, ScaleChangeRebuildsTheShape) {
     EXPECT_NEAR(die->position().y, 2 * kDie, 0.008f);
 }
 
+TEST_F(PhysicsTest, RebuildKeepsTheBodyMoving) {
+    ObjectRef die = dropDie({0, 1, 0});
+    RigidBody& rb = *die->get<RigidBody>();
+    rb.useGravity = false;
+    rb.setVelocity({0.5f, 0, 0});
+    run(0.2f);
+    die->setLocalScale(glm::vec3(1.5f));
+    die->add<SphereCollider>().radius = 0.02f;  // and a second collider: now a compound
+    scene.flushCreations();
+    run(0.2f);
+    EXPECT_NEAR(rb.velocity().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(die->position().x, 0.2f, 1e-3f);
+}
+
+TEST_F(PhysicsTest, CompoundOfOffsetCollidersRestsOnItsLowestPart) {
+    // A stack of two die-sized boxes on one body: the upper one offset by its centre.
+    ObjectRef tower = dropDie({0, 0.6f, 0});
+    tower->add<BoxCollider>();
+    tower->getAll<BoxCollider>()[1]->setSize(glm::vec3(kDie));
+    tower->getAll<BoxCollider>()[1]->setCenter({0, kDie, 0});
+    scene.flushCreations();
+    run(2.5f);
+    EXPECT_NEAR(tower->position().y, kDie / 2, 0.005f);
+    EXPECT_NEAR(glm::dot(tower->transformDirection({0, 1, 0}), glm::vec3(0, 1, 0)), 1, 1e-3f);  // upright
+}
+
+TEST_F(PhysicsTest, DieRestsOnAStaticTriangleMesh) {
+    // A closed mesh (not flat) keeps its triangles: a low block of the cube mesh.
+    floor->setActive(false);
+    ObjectRef block = scene.create("block");
+    block->setLocalScale({2, 0.2f, 2});
+    block->setPosition({0, -0.1f, 0});
+    block->add<MeshRenderer>().mesh = cubeMesh();
+    block->add<MeshCollider>().convex = false;
+    scene.flushCreations();
+    ObjectRef die = dropDie({0.2f, 0.8f, 0.1f}, Shape::Hull, 1, {30, 10, 60});
+    run(2.5f);
+    EXPECT_NEAR(die->position().y, kDie / 2, 0.004f);
+    ASSERT_FALSE(hits(die).empty());
+    EXPECT_TRUE(hits(die).front().other == block);
+}
+
 TEST_F(PhysicsTest, NonPositiveMassLogsAndStillSimulates) {
     ObjectRef die = dropDie({0, 0.5f, 0}, Shape::Box, 0);
     run(2);
@@ -512,6 +554,19 @@ TEST_F(PhysicsTest, FrictionStopsASlidingBox) {
     // μ = 0.5: stops after v / (μ g) ≈ 0.2 s, within v² / (2 μ g) ≈ 0.1 m.
     EXPECT_NEAR(rough->get<RigidBody>()->velocity().x, 0, 1e-3f);
     EXPECT_NEAR(rough->position().x, 0.1f, 0.03f);
+}
+
+TEST_F(PhysicsTest, RollingFrictionStopsARollingBall) {
+    ObjectRef free = dropDie({0, kDie / 2, 0}, Shape::Sphere);
+    ObjectRef braked = dropDie({0, kDie / 2, 1}, Shape::Sphere);
+    braked->get<Collider>()->material.rollingFriction = 0.2f;
+    floor->get<Collider>()->material.rollingFriction = 0.2f;
+    free->get<Collider>()->material.rollingFriction = 0;
+    free->get<Collider>()->material.frictionCombine = Combine::Minimum;  // rolling friction combines like friction
+    for (ObjectRef o : {free, braked}) o->get<RigidBody>()->setVelocity({1, 0, 0});
+    run(1.5f);
+    EXPECT_GT(free->get<RigidBody>()->velocity().x, 0.6f);  // rolls on (5/7 of the start, less drag)
+    EXPECT_LT(std::abs(braked->get<RigidBody>()->velocity().x), 0.05f);
 }
 
 }  // namespace

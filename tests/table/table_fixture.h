@@ -1,14 +1,17 @@
 // A real main scene for table tests: in-memory preferences, the packaged
-// resources, a 1280 × 720 screen and a fixed frame time.
+// resources, the real image codec (theme skins need it), a 1280 × 720 screen
+// and a fixed frame time.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 #include "app/main_scene.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
+#include "platform/media/image_sdl.h"
 #include "platform/physics/physics.h"
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderers.h"
@@ -29,6 +32,7 @@ protected:
         presetPrefs();
         scene.setPrefs(&prefs);
         scene.setResources(&resources);
+        scene.setImages(images.get());
         scene.screen() = {1280, 720, 96};
         scene.random().seed(1234);
         app::registerTable(scene);
@@ -56,6 +60,7 @@ protected:
 
     Prefs prefs = Prefs::inMemory();
     Resources resources{ZARMASA_DEFAULT_RESOURCES};
+    std::unique_ptr<ImageCodec> images = makeSdlImageCodec();
     Scene scene;
 };
 

@@ -172,7 +172,7 @@ TEST_F(Controller, InfoButtonPicksItsTemplateByTouchCount) {
     EXPECT_EQ(first->parent()->name, "Canvas");
     EXPECT_FALSE(opener.run(false));  // locked by its own panel
     scene.input().touchDown(1, {10, 10});
-    ObjectRef rebuilt = opener.run(true);
+    EXPECT_TRUE(opener.run(true));
     EXPECT_EQ(touchPanels, 1);
     frames(1);
     EXPECT_FALSE(first);  // a rebuild keeps exactly one panel

@@ -8,30 +8,23 @@
 namespace zr::testing {
 namespace {
 
-struct Kind {
-    const char* name;
-    table::DieShape (*shape)();
-};
-
-const Kind kKinds[] = {
-    {"d4", table::makeD4},   {"d6", table::makeD6},   {"d8", table::makeD8},    {"d10", table::makeD10},
-    {"d100", table::makePercentileD10}, {"d12", table::makeD12}, {"d20", table::makeD20}, {"coin", table::makeCoin},
-};
+const char* const kKinds[] = {"d4", "d6", "d8", "d10", "d100", "d12", "d20", "coin"};
 
 class DieReading : public TableFixture {};
 
 TEST_F(DieReading, EveryFaceUpShowsItsNumber) {
-    for (const Kind& kind : kKinds) {
-        const table::DieShape shape = kind.shape();
+    for (const char* kind : kKinds) {
+        const table::DieShape shape = table::shapeOf(kind);
+        ASSERT_FALSE(shape.faceValues.empty()) << kind;
         for (const std::string& value : shape.faceValues) {
-            ObjectRef die = spawn(kind.name);
+            ObjectRef die = spawn(kind);
             const glm::quat rest = table::restingRotationFor(shape, value);
             die->setRotation(rest);
             die->setPosition({0, 0, 0});
             die->get<RigidBody>()->setVelocity(glm::vec3(0));
             frames(1);
-            EXPECT_EQ(displayText(die), value) << kind.name << " face " << value;
-            EXPECT_EQ(table::upwardValue(shape, die->rotation()), value) << kind.name << " geometry, face " << value;
+            EXPECT_EQ(displayText(die), value) << kind << " face " << value;
+            EXPECT_EQ(table::upwardValue(shape, die->rotation()), value) << kind << " geometry, face " << value;
             scene.destroy(die);
             frames(1);
         }

@@ -1,0 +1,22 @@
+#!/bin/sh
+# Renders the README's table screenshots (needs a built ./build-test or BUILD dir).
+set -eu
+root=$(cd "$(dirname "$0")/.." && pwd)
+bin=${BUILD:-$root/build-test}/zarmasa
+out=$root/docs/images
+mkdir -p "$out"
+tmp=$(mktemp -d)
+for size in 1280x720 720x1280; do
+    {
+        echo "click bar"; echo "frames 2"
+        for b in d4button d6button d6button d8button d10button d100button d12button d20button d20button coinbutton; do
+            echo "click $b"; echo "frames 3"
+        done
+        echo "mouse 100 300"; echo "press"; echo "frames 30"; echo "release"; echo "wait-rest 500"; echo "frames 10"
+        echo "screenshot $out/table-$size-closed.png"
+        echo "click bar"; echo "frames 3"
+        echo "screenshot $out/table-$size-open.png"
+    } > "$tmp/shot.txt"
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" --prefs "$tmp/prefs.sqlite3" --seed 5 --script "$tmp/shot.txt"
+done
+rm -rf "$tmp"
