@@ -153,7 +153,7 @@ ObjectRef buildShadow(Scene& scene) {
     r.mesh = discMesh(32);
     if (auto m = scene.resources().material(kShadowMaterial)) r.materials.push_back(m);
     shadow->add<golge>();
-    shadow->setLocalScale(glm::vec3(0.016f));
+    shadow->setLocalScale(glm::vec3(0.026f));  // a soft rim just past the die at rest
     return shadow;
 }
 

@@ -45,7 +45,16 @@ glm::vec3 eulerFromQuat(const glm::quat& rotation) {
     return {wrapDegrees(glm::degrees(x)), wrapDegrees(glm::degrees(y)), wrapDegrees(glm::degrees(z))};
 }
 
-GameObject::GameObject(Scene& scene, std::string objectName) : name(std::move(objectName)), scene_(&scene) {}
+GameObject::GameObject(Scene& scene, std::string objectName)
+    : name(*this, ObjectLabel::Kind::Name, std::move(objectName)), tag(*this, ObjectLabel::Kind::Tag), scene_(&scene) {}
+
+ObjectLabel& ObjectLabel::operator=(std::string value) {
+    if (value == value_) return *this;
+    std::string old = std::move(value_);
+    value_ = std::move(value);
+    owner_->scene().relabel(*owner_, kind_, old, value_);
+    return *this;
+}
 
 GameObject::~GameObject() = default;
 

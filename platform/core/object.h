@@ -11,6 +11,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "platform/core/label.h"
 
 namespace zr {
 
@@ -29,8 +30,8 @@ public:
     Scene& scene() const { return *scene_; }
     ObjectRef ref() const;
 
-    std::string name;
-    std::string tag;  // "" is untagged
+    ObjectLabel name;  // lookups by name are indexed: assign it like a string
+    ObjectLabel tag;   // "" is untagged
     int layer() const { return layer_; }
     void setLayer(int layer);  // 0-31; out of range logs and keeps the old layer
 

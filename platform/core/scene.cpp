@@ -87,6 +87,7 @@ ObjectRef Scene::create(std::string name, ObjectRef parent) {
     slot.object = std::make_unique<GameObject>(*this, std::move(name));
     slot.object->setSlot(index, slot.generation);
     slot.order = nextOrder_++;
+    indexLabel(byName_, slot.object->name.str(), index);
     ++liveObjects_;
     ObjectRef ref(this, index, slot.generation);
     if (parent) ref->setParent(parent, false);
@@ -95,28 +96,59 @@ ObjectRef Scene::create(std::string name, ObjectRef parent) {
 
 // ---- lookups ----
 
-ObjectRef Scene::find(std::string_view name) const {
-    for (const ObjectSlot& slot : objects_) {
-        const GameObject* o = slot.object.get();
-        if (o && o->name == name && o->activeInHierarchy()) return o->ref();
-    }
-    return {};
+void Scene::indexLabel(LabelIndex& index, const std::string& label, std::uint32_t slot) {
+    if (!label.empty()) index[label].push_back(slot);
 }
 
-ObjectRef Scene::findWithTag(std::string_view tag) const {
-    for (const ObjectSlot& slot : objects_) {
-        const GameObject* o = slot.object.get();
-        if (o && o->tag == tag && o->activeInHierarchy()) return o->ref();
-    }
-    return {};
+void Scene::unindexLabel(LabelIndex& index, const std::string& label, std::uint32_t slot) {
+    auto it = index.find(label);
+    if (it == index.end()) return;
+    std::erase(it->second, slot);
+    if (it->second.empty()) index.erase(it);
 }
+
+void Scene::relabel(GameObject& object, ObjectLabel::Kind kind, const std::string& from, const std::string& to) {
+    LabelIndex& index = kind == ObjectLabel::Kind::Name ? byName_ : byTag_;
+    const std::uint32_t slot = object.ref().index();
+    if (slot == 0 || !resolve(slot, object.ref().generation())) return;  // not placed in the scene yet
+    unindexLabel(index, from, slot);
+    indexLabel(index, to, slot);
+}
+
+ObjectRef Scene::firstActive(const LabelIndex& index, std::string_view label) const {
+    auto it = index.find(std::string(label));
+    if (it == index.end()) return {};
+    const GameObject* best = nullptr;
+    std::uint64_t bestOrder = 0;
+    for (std::uint32_t slot : it->second) {
+        const ObjectSlot& s = objects_[slot];
+        const GameObject* o = s.object.get();
+        if (!o || !o->activeInHierarchy()) continue;
+        if (!best || s.order < bestOrder) {
+            best = o;
+            bestOrder = s.order;
+        }
+    }
+    return best ? best->ref() : ObjectRef();
+}
+
+ObjectRef Scene::find(std::string_view name) const { return firstActive(byName_, name); }
+
+ObjectRef Scene::findWithTag(std::string_view tag) const { return firstActive(byTag_, tag); }
 
 std::vector<ObjectRef> Scene::findAllWithTag(std::string_view tag) const {
-    std::vector<ObjectRef> out;
-    for (const ObjectSlot& slot : objects_) {
-        const GameObject* o = slot.object.get();
-        if (o && o->tag == tag && o->activeInHierarchy()) out.push_back(o->ref());
+    std::vector<std::pair<std::uint64_t, ObjectRef>> found;
+    if (auto it = byTag_.find(std::string(tag)); it != byTag_.end()) {
+        for (std::uint32_t slot : it->second) {
+            const ObjectSlot& s = objects_[slot];
+            const GameObject* o = s.object.get();
+            if (o && o->activeInHierarchy()) found.emplace_back(s.order, o->ref());
+        }
     }
+    std::sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<ObjectRef> out;
+    out.reserve(found.size());
+    for (auto& [order, ref] : found) out.push_back(ref);
     return out;
 }
 
@@ -137,11 +169,17 @@ void Scene::forEachComponent(bool includeInactive, const std::function<void(Comp
 }
 
 Camera* Scene::mainCamera() const {
+    // The answer rarely changes: check the last one before scanning.
+    if (Camera* cached = mainCamera_.get();
+        cached && cached->isMain && cached->enabled && !cached->gameObject().destroyed() &&
+        cached->gameObject().activeInHierarchy())
+        return cached;
     Camera* found = nullptr;
     forEachComponent(false, [&](Component& c) {
         if (found) return;
         if (auto* cam = dynamic_cast<Camera*>(&c); cam && cam->isMain && cam->enabled) found = cam;
     });
+    mainCamera_ = found ? found->ref<Camera>() : Ref<Camera>();
     return found;
 }
 
@@ -387,6 +425,8 @@ void Scene::destroyNow(GameObject& object) {
         }
     for (auto& c : object.components_) unregisterComponent(*c);
     const std::uint32_t index = object.index_;
+    unindexLabel(byName_, object.name.str(), index);
+    unindexLabel(byTag_, object.tag.str(), index);
     ObjectSlot& slot = objects_[index];
     std::unique_ptr<GameObject> doomed = std::move(slot.object);
     ++slot.generation;

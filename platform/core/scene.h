@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/core/backends.h"
@@ -195,6 +196,8 @@ public:
     void registerComponent(Component& component, GameObject& owner);
     void unregisterComponent(Component& component);
     void queueCreation(GameObject& object);
+    // Called by ObjectLabel when an object's name or tag changes.
+    void relabel(GameObject& object, ObjectLabel::Kind kind, const std::string& from, const std::string& to);
     bool dispatching() const { return dispatchDepth_ > 0; }
 
 private:
@@ -223,6 +226,13 @@ private:
     bool callable(const Component& c) const;
     template <class Fn>
     void sendToObject(ObjectRef object, Fn&& fn);
+
+    using LabelIndex = std::unordered_map<std::string, std::vector<std::uint32_t>>;
+    void indexLabel(LabelIndex& index, const std::string& label, std::uint32_t slot);
+    void unindexLabel(LabelIndex& index, const std::string& label, std::uint32_t slot);
+    ObjectRef firstActive(const LabelIndex& index, std::string_view label) const;
+    LabelIndex byName_, byTag_;
+    mutable Ref<Camera> mainCamera_;
 
     std::vector<ObjectSlot> objects_;
     std::vector<std::uint32_t> freeObjects_;

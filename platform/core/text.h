@@ -54,6 +54,15 @@ std::string toUpper(std::string_view text);
 // "" -> {""}, "a," -> {"a", ""}. Pieces are not trimmed.
 std::vector<std::string> split(std::string_view text, char separator);
 
+// One code point of UTF-8 text. An invalid, overlong or truncated sequence
+// reads as invalid with length 1, so callers can skip or copy the byte.
+struct Utf8Decoded {
+    char32_t cp = 0;
+    std::size_t length = 1;
+    bool valid = false;
+};
+Utf8Decoded decodeUtf8At(std::string_view text, std::size_t pos);
+
 // English name of the language of a POSIX locale name such as "tr_TR.UTF-8",
 // "en_US", "de", "pt-BR" or "sr@latin": "Turkish", "English", "German",
 // "Portuguese", "Serbian". "English" for "", "C", "POSIX" and unknown codes.

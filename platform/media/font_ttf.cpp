@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/text.h"
 
 namespace zr {
 namespace {
@@ -59,31 +60,9 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceFreer>;
 // The code point at pos, moving pos past it; a malformed sequence reads as
 // U+FFFD and consumes one byte.
 char32_t nextCodePoint(std::string_view s, std::size_t& pos) {
-    const auto b0 = static_cast<unsigned char>(s[pos]);
-    ++pos;
-    if (b0 < 0x80) return b0;
-    std::size_t length = 0;
-    char32_t cp = 0;
-    char32_t minimum = 0;
-    if ((b0 & 0xE0) == 0xC0) {
-        length = 2, cp = b0 & 0x1F, minimum = 0x80;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        length = 3, cp = b0 & 0x0F, minimum = 0x800;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        length = 4, cp = b0 & 0x07, minimum = 0x10000;
-    } else {
-        return kReplacement;
-    }
-    const std::size_t start = pos - 1;
-    if (start + length > s.size()) return kReplacement;
-    for (std::size_t k = 1; k < length; ++k) {
-        const auto b = static_cast<unsigned char>(s[start + k]);
-        if ((b & 0xC0) != 0x80) return kReplacement;
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return kReplacement;
-    pos = start + length;
-    return cp;
+    const Utf8Decoded d = decodeUtf8At(s, pos);
+    pos += d.length;
+    return d.valid ? d.cp : kReplacement;
 }
 
 // ---- signed distance field ----

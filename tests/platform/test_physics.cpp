@@ -191,23 +191,20 @@ TEST_F(PhysicsTest, TwoDiceReportEachOtherOnce) {
 }
 
 TEST_F(PhysicsTest, HandlerThatDestroysTheOtherObjectIsSafe) {
-    ObjectRef target = staticBox("target", {0, 0.5f, 0}, glm::vec3(0.3f));
-    target->add<ContactLog>();
+    // The die is made first, so it is told first; the target must then hear nothing.
     ObjectRef die = dropDie({0, 1.0f, 0});
-    int deliveredAfterDestroy = 0;
+    ObjectRef target = staticBox("target", {0, 0.5f, 0}, glm::vec3(0.3f));
+    int targetTold = 0;
+    target->add<ContactLog>().onHit = [&](ContactLog&, const Collision&) { ++targetTold; };
     die->get<ContactLog>()->onHit = [&](ContactLog& self, const Collision& c) {
         if (c.other == target) self.scene().destroy(c.other);
     };
-    target->get<ContactLog>()->onHit = [&](ContactLog& self, const Collision&) {
-        if (self.gameObject().destroyed()) ++deliveredAfterDestroy;
-    };
-    const int bodies = [&] {
-        scene.step(kStep);
-        return scene.physics().bodyCount();
-    }();
+    scene.flushCreations();
+    scene.step(kStep);
+    const int bodies = scene.physics().bodyCount();
     ASSERT_TRUE(runUntilHit(die, 2));
     EXPECT_FALSE(target);  // gone at the end of the frame
-    EXPECT_EQ(deliveredAfterDestroy, 0);
+    EXPECT_EQ(targetTold, 0);
     EXPECT_EQ(scene.physics().bodyCount(), bodies - 1);
     run(2);  // the die falls on to the floor instead
     EXPECT_NEAR(die->position().y, kDie / 2, 0.004f);

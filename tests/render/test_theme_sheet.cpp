@@ -33,9 +33,9 @@ namespace {
 constexpr int kThemes = 14;
 constexpr int kColumns = 7;
 constexpr int kRows = 2;
-constexpr int kSheetWidth = 1680;
+constexpr int kSheetWidth = 1920;
 constexpr int kSheetHeight = 640;
-constexpr float kCellWorldWidth = 0.5f;  // world units per column at the default dice scale
+constexpr float kCellWorldWidth = 0.9f;  // world units per column: a d6 and a d20 at the default dice scale
 constexpr float kFloor = -0.2f;          // the main scene's table surface
 const int kFelt[3] = {38, 84, 62};
 
@@ -53,7 +53,7 @@ protected:
         prefs.setInt(table::keys::rBackground, kFelt[0]);
         prefs.setInt(table::keys::gBackground, kFelt[1]);
         prefs.setInt(table::keys::bBackground, kFelt[2]);
-        // The view fits seven cells across: half its height in world units.
+        // The camera's half height (its orthographic size) that fits seven cells across.
         const float aspect = static_cast<float>(kSheetWidth) / kSheetHeight;
         prefs.setFloat(table::keys::scalemultiplier, kColumns * kCellWorldWidth / aspect / 2);
         scene.setPrefs(&prefs);
@@ -63,6 +63,8 @@ protected:
         scene.random().seed(99);
         app::registerTable(scene);
         scene.loadScene(std::string(app::kMainScene));
+        camera = scene.find("Main Camera");  // the table camera replaces the fixture's
+        ASSERT_TRUE(camera && camera->get<Camera>());
         // The corner button groups float over the table; the sheet shows only the dice.
         for (auto name : {table::names::plusgroup, table::names::tarot, table::names::deger})
             if (ObjectRef group = scene.find(name)) group->setActive(false);
@@ -89,7 +91,7 @@ protected:
         scene.flushCreations();
         die->get<RigidBody>()->isKinematic = true;
 
-        const table::DieShape shape = kind == "d6" ? table::makeD6() : table::makeD20();
+        const table::DieShape shape = table::shapeOf(kind);  // as the template is built
         const glm::quat rest = table::restingRotationFor(shape, value);
         const glm::quat turn = glm::angleAxis(glm::radians(tilt), glm::normalize(glm::vec3(1, 0, -0.6f))) *
                                glm::angleAxis(glm::radians(yaw), glm::vec3(0, 1, 0));
@@ -124,12 +126,15 @@ protected:
             Cell cell;
             cell.theme = theme;
             cell.centre = {-halfWidth + (col + 0.5f) * cellW, kFloor, halfHeight - (row + 0.5f) * cellH};
-            const glm::vec2 dice(cell.centre.x, cell.centre.z + 0.05f * cellH);
+            const glm::vec2 dice(cell.centre.x, cell.centre.z + 0.1f * cellH);
             const std::string d6Value = std::to_string((theme - 1) % 6 + 1);
             const std::string d20Value = std::to_string(21 - theme);
-            cell.d6 = placeDie("d6", theme, d6Value, dice - glm::vec2(0.25f * cellW, 0), 20 + 7.0f * theme, 24);
-            cell.d20 = placeDie("d20", theme, d20Value, dice + glm::vec2(0.2f * cellW, 0), 10 - 5.0f * theme, 10);
-            addLabel(std::to_string(theme), {cell.centre.x, kFloor + 0.01f, cell.centre.z - 0.34f * cellH});
+            // Turned a little each, so the upward numbers still read nearly upright.
+            const float d6Yaw = static_cast<float>(theme * 11 % 31 - 15);
+            const float d20Yaw = static_cast<float>(12 - theme * 7 % 25);
+            cell.d6 = placeDie("d6", theme, d6Value, dice - glm::vec2(0.22f * cellW, 0), d6Yaw, 24);
+            cell.d20 = placeDie("d20", theme, d20Value, dice + glm::vec2(0.22f * cellW, 0), d20Yaw, 10);
+            addLabel(std::to_string(theme), {cell.centre.x, kFloor + 0.01f, cell.centre.z - 0.26f * cellH});
             cells.push_back(cell);
         }
         // Frames for the dice to take the global scale and for the shadows to slide under them.
@@ -182,10 +187,12 @@ TEST_F(ThemeSheet, EveryThemeOnAD6AndAD20) {
             EXPECT_GT(distance(centre, felt), 0.1f) << "theme " << cell.theme << " " << die->name << " "
                                                     << describe(centre);
         }
-        // Just beyond the d20's lower-right edge its shadow darkens the felt.
-        const glm::vec3 beside = cell.d20->position() + glm::vec3(0.1f, 0, -0.1f) * table::globalDiceScale(scene);
-        const Rgb shade = pixelOf(sheet, beside);
-        EXPECT_LT(shade.g, felt.g - 0.01f) << "theme " << cell.theme << " shadow " << describe(shade);
+        // Just beyond the d20's outline (circumradius 0.087 at scale 1) its shadow darkens the felt.
+        const float out = 0.095f * table::globalDiceScale(scene);
+        float green = 0;
+        for (glm::vec3 d : {glm::vec3(1, 0, 0), glm::vec3(-1, 0, 0), glm::vec3(0, 0, 1), glm::vec3(0, 0, -1)})
+            green += pixelOf(sheet, cell.d20->position() + d * out).g / 4;
+        EXPECT_LT(green, felt.g - 0.01f) << "theme " << cell.theme << ": no shadow shows around the d20";
     }
 }
 

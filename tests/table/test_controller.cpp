@@ -1,4 +1,6 @@
 // The table controller, the spawn buttons, the bar toggles and the panel opener.
+#include "platform/render/camera.h"
+#include "table/camera_rig.h"
 #include "table/controller.h"
 #include "table/layout.h"
 #include "table/panel_opener.h"
@@ -181,6 +183,69 @@ TEST_F(Controller, InfoButtonPicksItsTemplateByTouchCount) {
     frames(1);
     opener.resetsettings();
     EXPECT_EQ(touchPanels, 2);  // always the touch template
+}
+
+}  // namespace
+}  // namespace zr::testing
+
+namespace zr::testing {
+namespace {
+
+TEST_F(Controller, PlusButtonRecoloursByTheBackgroundEvenWhenLocked) {
+    ObjectRef bar = scene.create("secondbar");
+    ObjectRef marker = scene.create("d_marker");
+    auto& renderer = marker->add<MeshRenderer>();
+    renderer.mesh = quadMesh();
+    renderer.materials.push_back(std::make_shared<Material>());
+    ObjectRef group = scene.create("group");
+    group->setLocalEulerAngles({0, 0, 30});
+    auto& plus = scene.create("plus")->add<table::plusbutton>();
+    plus.eklemebari = bar;
+    plus.d_ = marker;
+    plus.plusgroup = group;
+    scene.mainCamera()->background = Colour(0, 1, 0, 1);
+    plus.onPressBegin();
+    EXPECT_FALSE(bar->activeSelf());
+    EXPECT_NEAR(plus.gameObject().localEulerAngles().x, 90, 1e-3);
+    EXPECT_EQ(marker->get<MeshRenderer>()->sharedMaterial()->color, Colour::fromBytes(255, 140, 0));
+    scene.create("panel")->tag = "froze";
+    scene.mainCamera()->background = Colour(0.2f, 0.2f, 0.2f, 1);
+    plus.onPressBegin();
+    EXPECT_FALSE(bar->activeSelf());  // locked: no toggle
+    EXPECT_EQ(marker->get<MeshRenderer>()->sharedMaterial()->color, Colour(0, 1, 0, 1));
+    EXPECT_NEAR(glm::length(group->localEulerAngles()), 0, 1e-3);
+}
+
+TEST_F(Controller, AnchoringFollowsTheScaleSettingOnly) {
+    ObjectRef plus = scene.find("plusgroup");
+    Camera* cam = scene.mainCamera();
+    EXPECT_NEAR(cam->worldToViewport(plus->position()).y, 1, 1e-4);
+    // Moved by something else: stays moved while nothing changes.
+    plus->setPosition({0, 5, 0});
+    frames(1);
+    EXPECT_NEAR(plus->position().x, 0, 1e-6);
+    // A new scale setting re-anchors (the camera applies it first in the same frame).
+    prefs.setFloat("scalemultiplier", 1.5f);
+    cam->gameObject().get<table::ResponsiveCamera>()->scalemultiplier = 1.5f;
+    frames(1);
+    EXPECT_NEAR(plus->position().x, -1.5f * 1280.0f / 720.0f, 1e-4);
+    EXPECT_NEAR(plus->position().y, scene.find("fakeui")->position().y, 1e-6);
+}
+
+TEST_F(Controller, AFittedFrameStaysFitted) {
+    ObjectRef holder = scene.create("framed");
+    ObjectRef framed = scene.create("frame", holder);
+    const glm::vec3 markers[4] = {{-1, 0, 0}, {1, 0, 0}, {0, 0, 0.5f}, {0, 0, -0.5f}};
+    for (const auto& m : markers) scene.create("marker", framed)->setLocalPosition(m);
+    framed->add<table::autoscaler>();
+    frames(1);
+    const glm::vec3 fitted = holder->localScale();
+    frames(3);
+    EXPECT_NEAR(glm::distance(holder->localScale(), fitted), 0, 1e-4);
+    // The frame is 1 tall and 2 wide; the space between the corner groups decides.
+    const float gheight = glm::distance(scene.find("plusgroup")->position(), scene.find("deger")->position());
+    const float gwidth = glm::distance(scene.find("plusgroup")->position(), scene.find("tarot")->position());
+    EXPECT_NEAR(fitted.x, std::min(gheight / 1.0f, gwidth / 2.0f), 1e-3);
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // table is held, the lock, touches, drag and flick, removal, borders.
 #include <set>
 
+#include "platform/audio/audio.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "table/camera_rig.h"
@@ -181,6 +182,41 @@ TEST_F(DieWithoutBorders, NearTheTopEdgeItStopsOneAndAHalfMarginsBelow) {
     const float my = std::abs(edge.y - v.y);
     EXPECT_LE(v.y, 1 - 1.5f * my + 0.01f);
     EXPECT_GT(v.y, 1 - 1.5f * my - 0.05f);  // it falls a little in the frame after the clamp
+}
+
+}  // namespace
+}  // namespace zr::testing
+
+namespace zr::testing {
+namespace {
+
+// Collision sounds: strength = |impulse| / step; 5 or less is silent.
+TEST_F(DieBody, CollisionSoundsFollowTheStrengthAndWhatWasHit) {
+    ObjectRef die = spawn("d6");
+    ObjectRef other = spawn("d6");
+    frames(1);
+    auto& d = dieOf(die);
+    const float step = scene.time().fixedDeltaTime;
+    auto hit = [&](ObjectRef with, float strength, float speed) {
+        d.onCollisionBegin({with, glm::vec3(0, strength * step, 0), glm::vec3(speed, 0, 0)});
+        return die->get<AudioSource>();
+    };
+    AudioSource* source = hit(floor(), 5.0f, 3.0f);
+    ASSERT_TRUE(source);
+    EXPECT_FLOAT_EQ(source->volume, 0.0f);
+    EXPECT_FALSE(source->isPlaying());
+    source = hit(floor(), 6.0f, 3.0f);
+    EXPECT_FLOAT_EQ(source->volume, 0.03125f);
+    EXPECT_TRUE(source->isPlaying());
+    source->stop();
+    source = hit(other, 6.0f, 3.0f);
+    EXPECT_FLOAT_EQ(source->volume, 0.125f);
+    EXPECT_TRUE(source->isPlaying());
+    // On layer 9 a die is silent.
+    source->stop();
+    die->setLayer(9);
+    hit(floor(), 50.0f, 3.0f);
+    EXPECT_FALSE(source->isPlaying());
 }
 
 }  // namespace
