@@ -323,6 +323,15 @@ bool ScriptPlayer::beforeFrame(Scene& scene, const ScriptHost& host) {
         queued_.clear();
         return true;
     };
+    // A click or tap that follows another gets frames of its own: the earlier one's press
+    // frame, then its release frame, so the second is a new press and not part of the first.
+    const auto pressesAgain = [&](std::size_t i) {
+        if (i >= script_.commands.size()) return false;
+        const ScriptCommand& c = script_.commands[i];
+        return c.kind == ScriptCommand::Kind::Click ||
+               (c.kind == ScriptCommand::Kind::Key && c.action == ScriptCommand::Action::Tap);
+    };
+    if (released && framesLeft_ == 0 && !waiting_ && pressesAgain(next_)) return runFrame();
 
     if (framesLeft_ > 0) {
         --framesLeft_;
@@ -355,6 +364,7 @@ bool ScriptPlayer::beforeFrame(Scene& scene, const ScriptHost& host) {
             return runFrame();
         }
         apply(c, scene, host);
+        if (!queued_.empty() && pressesAgain(next_)) return runFrame();
     }
     // A tap or click at the very end still gets its down frame and its up frame.
     if (!queued_.empty() || released) return runFrame();

@@ -296,3 +296,14 @@ TEST_F(ScriptPlayerTest, WaitRestRunsUntilBodiesSettleOrTheLimit) {
     EXPECT_TRUE(body.isSleeping());
     EXPECT_EQ(play("wait-rest\n"), kRestFrames);
 }
+
+TEST_F(ScriptPlayerTest, BackToBackClicksAreSeparatePresses) {
+    ObjectRef target = scene.create("hedef");
+    target->setPosition({2, 0, -1});
+    EXPECT_EQ(play("click hedef\nclick hedef\n"), 4);
+    ASSERT_EQ(log->frames.size(), 4u);
+    EXPECT_TRUE(log->frames[0].primaryDown);
+    EXPECT_TRUE(log->frames[1].primaryUp && !log->frames[1].primaryHeld);
+    EXPECT_TRUE(log->frames[2].primaryDown);
+    EXPECT_TRUE(log->frames[3].primaryUp);
+}
