@@ -425,7 +425,7 @@ TEST_F(DieShadow, FollowsTheDieAndGrowsWithItsHeight) {
     ObjectRef shadow = dieOf(die).golge;
     ASSERT_TRUE(shadow);
     const glm::vec3 first = shadow->localScale();  // the template's, before the shadow first follows
-    EXPECT_EQ(first, glm::vec3(0.016f));
+    EXPECT_EQ(first, glm::vec3(0.026f));
     frames(1);  // the global dice scale reaches the die
 
     auto placeAndStep = [&](glm::vec3 p) {
