@@ -45,14 +45,14 @@ void d_creator::clickbutton() {
 namespace {
 
 ObjectRef buildCustomDieDialog(Scene& scene) {
-    table::PanelParts parts = table::makeModalPanel(scene, "d_creatorpanel", "Custom die", {420, 240});
+    table::PanelParts parts = table::makeModalPanel(scene, "d_creatorpanel", "Custom die", {420, 260});
     auto& dialog = parts.panel->add<d_creator>();
     dialog.d_ = TemplateRef{table::templatePathFor("d_custom")};
     ObjectRef hint = makeLabel(scene, parts.panel, "Number of faces", {360, 28});
-    hint->get<RectTransform>()->anchorAt({0.5f, 1}, {0, -86}, {360, 28});
+    hint->get<RectTransform>()->anchorAt({0.5f, 1}, {0, -70}, {360, 28});
     ObjectRef field = makeInputField(scene, parts.panel, "e.g. 12", ContentType::Integer, {360, style::kControlHeight});
     field->name = "sad";
-    field->get<RectTransform>()->anchorAt({0.5f, 1}, {0, -132}, {360, style::kControlHeight});
+    field->get<RectTransform>()->anchorAt({0.5f, 1}, {0, -104}, {360, style::kControlHeight});
     dialog.sad = field;
     const Ref<d_creator> self = dialog.ref<d_creator>();
     if (auto* input = field->get<InputField>())
@@ -63,12 +63,12 @@ ObjectRef buildCustomDieDialog(Scene& scene) {
         if (self) self->clickbutton();
     }, true, {170, style::kControlHeight});
     ok->name = "ok";
-    ok->get<RectTransform>()->anchorAt({0.5f, 0}, {95, style::kPadding + 22}, {170, style::kControlHeight});
+    ok->get<RectTransform>()->anchorAt({0.5f, 0}, {95, style::kPadding + 4}, {170, style::kControlHeight});
     ObjectRef cancel = makeButton(scene, parts.panel, "Cancel", [self] {
         if (self) self->clickclosebutton();
     }, false, {170, style::kControlHeight});
     cancel->name = "cancel";
-    cancel->get<RectTransform>()->anchorAt({0.5f, 0}, {-95, style::kPadding + 22}, {170, style::kControlHeight});
+    cancel->get<RectTransform>()->anchorAt({0.5f, 0}, {-95, style::kPadding + 4}, {170, style::kControlHeight});
     if (auto* input = field->get<InputField>()) input->focus();
     return parts.root;
 }

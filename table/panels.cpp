@@ -19,7 +19,8 @@ PanelParts makeModalPanel(Scene& scene, std::string rootName, const std::string&
     Scene* s = &scene;
     ObjectRef close = makeButton(scene, parts.panel, "✕", [s, root] { s->destroy(root); }, false, {40, 40});
     close->name = "close";
-    close->get<RectTransform>()->anchorAt({1, 1}, {-style::kPadding - 20, -style::kPadding - 20}, {40, 40});
+    // Level with the title, in the top-right corner.
+    close->get<RectTransform>()->anchorAt({1, 1}, {-style::kPadding, -13}, {40, 40});
     return parts;
 }
 
