@@ -26,17 +26,18 @@ PanelParts makeModalPanel(Scene& scene, std::string rootName, const std::string&
 
 namespace {
 constexpr const char* kHelpText =
-    "Press + to open the dice bar and tap a die to add it.\n"
-    "Hold anywhere on the table (or Space) to shake the dice; let go to throw.\n"
-    "Drag a die and flick it to roll it alone. Right-click a die to remove it.\n"
-    "Scroll or pinch to make the dice bigger or smaller.\n"
-    "S opens the settings, H hides the buttons, Escape closes panels.\n"
-    "The total of all dice and the global modifier is shown at the bottom left.";
+    "•  Press + to open the dice bar, then a die to add it.\n"
+    "•  Hold anywhere on the table (or Space) to shake the dice; let go to throw.\n"
+    "•  Drag a die and flick it to roll it alone. Right-click a die to remove it.\n"
+    "•  Scroll or pinch to make the dice bigger or smaller.\n"
+    "•  S opens the settings, H hides the buttons, Escape closes panels.\n"
+    "•  The bottom-left corner shows the total: every die plus the global modifier.";
 
 ObjectRef buildHelpPanel(Scene& scene) {
-    PanelParts parts = makeModalPanel(scene, "infopanel", "How to play", {620, 360});
-    ObjectRef text = makeLabel(scene, parts.panel, kHelpText, {580, 260});
-    text->get<RectTransform>()->anchorAt({0.5f, 0.5f}, {0, -20}, {580, 260});
+    PanelParts parts = makeModalPanel(scene, "infopanel", "How to play", {720, 330});
+    ObjectRef text = makeLabel(scene, parts.panel, kHelpText, {680, 230});
+    text->get<UiText>()->lineSpacing = 1.55f;
+    text->get<RectTransform>()->anchorAt({0.5f, 0.5f}, {0, -22}, {680, 230});
     return parts.root;
 }
 }  // namespace
