@@ -113,7 +113,9 @@ ObjectRef buildAddDiceGroup(Scene& s) {
         ++index;
     };
     for (const DieKind& kind : kinds) {
-        ObjectRef button = makeTile(s, content, kind.buttonName, kind.name == "d_custom" ? "d?" : kind.name, kTile);
+        TileStyle style;
+        style.icon = dieIcon(kind.name);
+        ObjectRef button = makeTile(s, content, kind.buttonName, kind.name == "d_custom" ? "d?" : kind.name, kTile, style);
         auto& spawner = button->add<createdice>();
         if (kind.name == "d_custom") {
             spawner.prefab = TemplateRef{std::string(sets::kCustomDieDialog)};

@@ -204,13 +204,20 @@ void publiczarscrpit::turnValueDisplay() {
     // height, so it never hides the die's faces and stays below the upward face text.
     const float offset = radius * gameObject().worldScale().x * 0.8f;
     glm::vec3 side(offset, 0, offset);
-    // Near the right or top edge the value moves to the other side, to stay on screen.
+    // Near the right or top edge the value moves to the other side, to stay on screen,
+    // and grows away from the die from there.
+    bool left = false, below = false;
     if (Camera* cam = scene().mainCamera()) {
         const glm::vec3 v = cam->worldToViewport(gameObject().position() + side * 2.0f);
-        if (v.x > 1) side.x = -offset * 1.6f;
-        if (v.y > 1) side.z = -offset * 1.3f;
+        left = v.x > 1;
+        below = v.y > 1;
     }
+    if (left) side.x = -offset;
+    if (below) side.z = -offset;
     display->setPosition(gameObject().position() + side);
+    if (TextRenderer* t = textOf(display))
+        t->anchor = below ? (left ? TextAnchor::UpperRight : TextAnchor::UpperLeft)
+                          : (left ? TextAnchor::LowerRight : TextAnchor::LowerLeft);
 }
 
 ObjectRef publiczarscrpit::findResultFace() {

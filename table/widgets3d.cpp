@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/trigonometric.hpp>
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -47,7 +48,37 @@ MeshPtr tileMesh(float size) {
     m->indices = {0, 1, 2, 0, 2, 3};
     return m;
 }
+// A filled convex polygon in the x-y plane facing -z, scaled to the tile.
+MeshPtr polygonMesh(const std::vector<glm::vec2>& points, float size) {
+    auto m = std::make_shared<Mesh>();
+    for (const glm::vec2& p : points) m->positions.push_back({p.x * size, p.y * size, 0});
+    m->normals.assign(m->positions.size(), glm::vec3(0, 0, -1));
+    // Counter-clockwise in x-y reads clockwise from -z: wind the fan the other way.
+    for (std::uint32_t i = 1; i + 1 < points.size(); ++i) m->indices.insert(m->indices.end(), {0, i + 1, i});
+    return m;
+}
+
+std::vector<glm::vec2> regularPolygon(int sides, float radius, float turnDegrees) {
+    std::vector<glm::vec2> out;
+    for (int i = 0; i < sides; ++i) {
+        const float a = glm::radians(turnDegrees + 360.0f * static_cast<float>(i) / static_cast<float>(sides));
+        out.push_back({radius * std::cos(a), radius * std::sin(a)});
+    }
+    return out;
+}
+
 }  // namespace
+
+std::vector<glm::vec2> dieIcon(std::string_view name) {
+    if (name == "d4") return regularPolygon(3, 0.42f, 90);
+    if (name == "d6" || name == "d_custom") return regularPolygon(4, 0.42f, 45);
+    if (name == "d8") return regularPolygon(4, 0.42f, 90);
+    if (name == "d10" || name == "d100") return {{0, 0.42f}, {0.34f, 0.04f}, {0, -0.42f}, {-0.34f, 0.04f}};
+    if (name == "d12") return regularPolygon(5, 0.42f, 90);
+    if (name == "d20") return regularPolygon(6, 0.42f, 90);
+    if (name == "coin") return regularPolygon(24, 0.38f, 0);
+    return {};
+}
 
 ObjectRef makeFlatText(Scene& scene, ObjectRef parent, std::string name, const std::string& text, float size,
                        Colour colour) {
@@ -85,6 +116,19 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
     text.color = style.glyph;
     text.bold = true;
     text.overlay = true;  // over its own tile, which sits at the same depth
+    if (style.icon.size() >= 3) {
+        ObjectRef icon = scene.create("icon", tile);
+        icon->setLocalPosition({0, 0, -0.001f});
+        auto& iconRenderer = icon->add<MeshRenderer>();
+        iconRenderer.mesh = polygonMesh(style.icon, size);
+        iconRenderer.sortingOrder = 1;  // over its tile
+        auto iconMaterial = std::make_shared<Material>();
+        iconMaterial->shading = Shading::Unlit;
+        iconMaterial->color = style.iconColor;
+        iconMaterial->transparent = true;
+        iconMaterial->doubleSided = true;
+        iconRenderer.materials.push_back(iconMaterial);
+    }
     auto& box = tile->add<BoxCollider>();
     box.setSize({size, size, 0.02f});
     box.isTrigger = true;  // pressed, never collided with

@@ -2,7 +2,10 @@
 // in the x-z plane facing the camera above. They are pressed through their
 // box collider like any table object.
 #pragma once
+#include <glm/vec2.hpp>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "platform/core/colour.h"
 #include "platform/core/handle.h"
@@ -18,7 +21,13 @@ struct TileStyle {
     Colour fill{0.16f, 0.18f, 0.24f, 0.92f};
     Colour glyph{0.95f, 0.96f, 0.98f, 1};
     float glyphSize = 0.5f;  // of the tile's edge
+    // An optional silhouette behind the glyph: a convex polygon in tile units (-0.5..0.5, y up).
+    std::vector<glm::vec2> icon;
+    Colour iconColor{0.27f, 0.31f, 0.4f, 1};
 };
+
+// The silhouette of a die kind as seen on its spawn button ("d6" a square, "d20" a hexagon...).
+std::vector<glm::vec2> dieIcon(std::string_view dieName);
 
 // A tile `size` × `size` world units centred at its local origin, with a
 // collider for presses and its glyph as its own text. Like a text it is built

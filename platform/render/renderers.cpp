@@ -70,6 +70,8 @@ glm::vec2 textAnchorOffset(const TextLayout& layout, TextAnchor anchor) {
         case TextAnchor::LowerCenter: return {-width / 2, -bottom};
         case TextAnchor::UpperLeft: return {0, -top};
         case TextAnchor::LowerLeft: return {0, -bottom};
+        case TextAnchor::UpperRight: return {-width, -top};
+        case TextAnchor::LowerRight: return {-width, -bottom};
     }
     return {0, 0};
 }
@@ -79,7 +81,9 @@ float textLineAlignment(TextAnchor anchor) {
         case TextAnchor::MiddleCenter:
         case TextAnchor::UpperCenter:
         case TextAnchor::LowerCenter: return 0.5f;
-        case TextAnchor::MiddleRight: return 1.0f;
+        case TextAnchor::MiddleRight:
+        case TextAnchor::UpperRight:
+        case TextAnchor::LowerRight: return 1.0f;
         case TextAnchor::MiddleLeft:
         case TextAnchor::UpperLeft:
         case TextAnchor::LowerLeft: return 0.0f;

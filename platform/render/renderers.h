@@ -35,7 +35,9 @@ private:
     bool ownsFirst_ = false;
 };
 
-enum class TextAnchor { MiddleCenter, MiddleLeft, MiddleRight, UpperCenter, LowerCenter, UpperLeft, LowerLeft };
+enum class TextAnchor {
+    MiddleCenter, MiddleLeft, MiddleRight, UpperCenter, LowerCenter, UpperLeft, LowerLeft, UpperRight, LowerRight
+};
 
 // Where a laid-out text sits relative to its anchor, in em: add the offset to
 // the layout's coordinates to put the anchor point at the origin. Drawing and
