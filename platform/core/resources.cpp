@@ -28,7 +28,8 @@ TexturePtr Resources::texture(std::string_view path, ImageCodec& codec) {
 
 std::vector<TexturePtr> Resources::textures(std::string_view folder, ImageCodec& codec) {
     std::vector<TexturePtr> out;
-    for (const std::string& p : files_.list(folder))
+    // Only images: a deck folder also holds its card data.
+    for (const std::string& p : files_.list(folder, {".png", ".jpg", ".jpeg"}))
         if (auto t = texture(p, codec)) out.push_back(std::move(t));
     return out;
 }
@@ -36,7 +37,7 @@ std::vector<TexturePtr> Resources::textures(std::string_view folder, ImageCodec&
 std::vector<AudioClipPtr> Resources::clips(std::string_view folder) {
     if (auto it = clips_.find(folder); it != clips_.end()) return it->second;
     std::vector<AudioClipPtr> out;
-    for (const std::string& p : files_.list(folder)) {
+    for (const std::string& p : files_.list(folder, {".wav", ".ogg"})) {
         auto data = files_.bytes(p);
         if (!data) continue;
         auto clip = std::make_shared<AudioClip>();

@@ -30,8 +30,9 @@ public:
 
     // Decoded through the codec; cached by path. nullptr when missing or undecodable.
     TexturePtr texture(std::string_view path, ImageCodec& codec);
+    // Every PNG or JPEG directly under the folder, in natural name order.
     std::vector<TexturePtr> textures(std::string_view folder, ImageCodec& codec);
-    // Every clip directly under the folder ("audio/zaratma/"), in name order.
+    // Every WAV or OGG clip directly under the folder ("audio/zaratma/"), in natural name order.
     std::vector<AudioClipPtr> clips(std::string_view folder);
 
     // Materials are resource content made by code ("Material/alldices_theme").
