@@ -4,6 +4,7 @@
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
+#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,11 @@ namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
 
+// Die i's place on a grid over the 3.6 × 2 view of a 1920 × 1080 table, at the hold height.
+glm::vec3 gridPoint(int i) {
+    return {static_cast<float>(i % 25) * 0.14f - 1.7f, 1.0f, static_cast<float>((i / 25) % 20) * 0.1f - 1.0f};
+}
+
 struct Table {
     zr::Prefs prefs = zr::Prefs::inMemory();
     zr::Resources resources{ZARMASA_DEFAULT_RESOURCES};
@@ -34,8 +40,9 @@ struct Table {
         scene.random().seed(7);
         zr::app::registerTable(scene);
         scene.loadScene(std::string(zr::app::kMainScene));
+        // Spread over the view like the bare-Bullet dice below, not piled on the spawn point.
         for (int i = 0; i < dice; ++i) {
-            zr::ObjectRef die = scene.instantiate(zr::TemplateRef{zr::table::templatePathFor("d6")}, {0, 1, 0});
+            zr::ObjectRef die = scene.instantiate(zr::TemplateRef{zr::table::templatePathFor("d6")}, gridPoint(i));
             die->tag = "zardegeri";
         }
         scene.flushCreations();
@@ -81,7 +88,9 @@ void TableRolling(benchmark::State& state) {
     state.counters["dice"] = static_cast<double>(state.range(0));
 }
 
-// Bare Bullet: the same d6 hulls dropped on the same floor, one 0.02 s step per 1/60 s frame on average.
+// Bare Bullet: the same d6 hulls on the same floor, one 0.02 s step per 1/60 s frame on average,
+// driven the way the table drives its dice: held (lifted to 1 m with a new orientation every
+// frame, gravity off) or rolling (dropped from there every two seconds).
 struct BareWorld {
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
@@ -106,7 +115,8 @@ struct BareWorld {
         btVector3 inertia;
         hull->calculateLocalInertia(1, inertia);
         for (int i = 0; i < dice; ++i) {
-            const float x = static_cast<float>(i % 20) * 0.25f - 2.5f, z = static_cast<float>(i / 20) * 0.25f - 2.5f;
+            const glm::vec3 p = gridPoint(i);
+            const float x = p.x, z = p.z;
             states.push_back(std::make_unique<btDefaultMotionState>(
                 btTransform(btQuaternion(btVector3(1, 1, 0).normalized(), 0.3f * i), btVector3(x, 1, z))));
             bodies.push_back(std::make_unique<btRigidBody>(1, states.back().get(), hull.get(), inertia));
@@ -124,11 +134,37 @@ struct BareWorld {
             accumulator -= 0.02;
         }
     }
+    // Every body to height 1 at its own x and z, turned anew, as a held die is each frame.
+    void lift(bool gravity) {
+        for (auto& b : bodies) {
+            btTransform t = b->getWorldTransform();
+            t.setOrigin(btVector3(t.getOrigin().x(), 1, t.getOrigin().z()));
+            t.setRotation(btQuaternion(static_cast<float>(rand() % 360) * 0.0174533f,
+                                       static_cast<float>(rand() % 360) * 0.0174533f,
+                                       static_cast<float>(rand() % 360) * 0.0174533f));
+            b->setWorldTransform(t);
+            b->setGravity(gravity ? world.getGravity() : btVector3(0, 0, 0));
+            b->activate(true);
+        }
+    }
 };
+
+void BareBulletHeld(benchmark::State& state) {
+    BareWorld world(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        world.lift(false);
+        world.frame();
+    }
+    state.counters["dice"] = static_cast<double>(state.range(0));
+}
 
 void BareBulletRolling(benchmark::State& state) {
     BareWorld world(static_cast<int>(state.range(0)));
-    for (auto _ : state) world.frame();
+    int frames = 0;
+    for (auto _ : state) {
+        if (frames++ % 120 == 0) world.lift(true);
+        world.frame();
+    }
     state.counters["dice"] = static_cast<double>(state.range(0));
 }
 
@@ -136,5 +172,6 @@ void BareBulletRolling(benchmark::State& state) {
 
 BENCHMARK(TableHeld)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(TableRolling)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BareBulletHeld)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareBulletRolling)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();
