@@ -279,7 +279,10 @@ void ScriptPlayer::apply(const ScriptCommand& c, Scene& scene, const ScriptHost&
             break;
         }
         case K::Wheel: input.addWheel(c.wheel); break;
-        case K::Type: input.addText(c.text); break;
+        case K::Type:
+            input.addText(c.text);
+            typedPending_ = true;
+            break;
         case K::Click: {
             const ObjectRef target = scene.find(c.text);
             if (!target) {
@@ -321,6 +324,7 @@ bool ScriptPlayer::beforeFrame(Scene& scene, const ScriptHost& host) {
     const auto runFrame = [&] {
         due_ = std::move(queued_);
         queued_.clear();
+        typedPending_ = false;
         return true;
     };
     // A click or tap that follows another gets frames of its own: the earlier one's press
@@ -330,6 +334,10 @@ bool ScriptPlayer::beforeFrame(Scene& scene, const ScriptHost& host) {
         const ScriptCommand& c = script_.commands[i];
         return c.kind == ScriptCommand::Kind::Click ||
                (c.kind == ScriptCommand::Kind::Key && c.action == ScriptCommand::Action::Tap);
+    };
+    // Typed text reaches the focused field in its own frame, before a click can move the focus.
+    const auto clicksNext = [&] {
+        return next_ < script_.commands.size() && script_.commands[next_].kind == ScriptCommand::Kind::Click;
     };
     if (released && framesLeft_ == 0 && !waiting_ && pressesAgain(next_)) return runFrame();
 
@@ -365,6 +373,7 @@ bool ScriptPlayer::beforeFrame(Scene& scene, const ScriptHost& host) {
         }
         apply(c, scene, host);
         if (!queued_.empty() && pressesAgain(next_)) return runFrame();
+        if (typedPending_ && clicksNext()) return runFrame();
     }
     // A tap or click at the very end still gets its down frame and its up frame.
     if (!queued_.empty() || released) return runFrame();

@@ -128,6 +128,7 @@ private:
     std::vector<Release> queued_;  // taps and clicks begun before the coming frame
     std::vector<Release> due_;     // their releases, applied before the frame after
     bool finished_ = false;
+    bool typedPending_ = false;  // text typed for the coming frame: a click waits until it lands
     int failures_ = 0;
 };
 

@@ -307,3 +307,14 @@ TEST_F(ScriptPlayerTest, BackToBackClicksAreSeparatePresses) {
     EXPECT_TRUE(log->frames[2].primaryDown);
     EXPECT_TRUE(log->frames[3].primaryUp);
 }
+
+TEST_F(ScriptPlayerTest, TypedTextLandsBeforeAClickRightAfterIt) {
+    ObjectRef target = scene.create("hedef");
+    target->setPosition({2, 0, -1});
+    EXPECT_EQ(play("type 30\nclick hedef\n"), 3);
+    ASSERT_EQ(log->frames.size(), 3u);
+    EXPECT_EQ(log->frames[0].typed, "30");
+    EXPECT_FALSE(log->frames[0].primaryDown);
+    EXPECT_TRUE(log->frames[1].primaryDown);
+    EXPECT_TRUE(log->frames[2].primaryUp);
+}
