@@ -61,6 +61,7 @@ void Scene::registerComponent(Component& component, GameObject& owner) {
         components_.emplace_back();
     }
     components_[index].component = &component;
+    ++componentSetVersion_;
     component.owner_ = &owner;
     component.scene_ = this;
     component.index_ = index;
@@ -70,6 +71,7 @@ void Scene::registerComponent(Component& component, GameObject& owner) {
 void Scene::unregisterComponent(Component& component) {
     ComponentSlot& slot = components_[component.index_];
     slot.component = nullptr;
+    ++componentSetVersion_;
     ++slot.generation;
     freeComponents_.push_back(component.index_);
 }

@@ -196,6 +196,8 @@ public:
     void registerComponent(Component& component, GameObject& owner);
     void unregisterComponent(Component& component);
     void queueCreation(GameObject& object);
+    // Grows whenever a component is added or removed anywhere, so systems can keep lists.
+    std::uint64_t componentSetVersion() const { return componentSetVersion_; }
     // Called by ObjectLabel when an object's name or tag changes.
     void relabel(GameObject& object, ObjectLabel::Kind kind, const std::string& from, const std::string& to);
     bool dispatching() const { return dispatchDepth_ > 0; }
@@ -241,6 +243,7 @@ private:
     std::vector<ObjectRef> pendingCreation_;
     std::vector<ObjectRef> pendingDestruction_;
     std::size_t liveObjects_ = 0;
+    std::uint64_t componentSetVersion_ = 0;
     std::uint64_t nextOrder_ = 0;
     int dispatchDepth_ = 0;
     bool inFrame_ = false;

@@ -367,6 +367,11 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<bullet::DiceWorld> world;  // uses everything above: declared last, destroyed first
 
     std::vector<std::unique_ptr<Entry>> entries;
+    // The scene's physics components, listed again only when its component set changes.
+    std::vector<Ref<Collider>> colliders;
+    std::vector<Ref<RigidBody>> rigidBodies;
+    std::uint64_t listedVersion = ~0ull;
+    void listComponents();
     std::unordered_map<SlotKey, Entry*> bodiesByObject;
     std::unordered_map<SlotKey, Entry*> triggersByCollider;
     std::unordered_map<SlotKey, Entry*> builtByCollider;  // every collider with a Bullet object
@@ -450,13 +455,17 @@ void PhysicsWorld::Impl::sync() {
         e.wanted.clear();
         e.wantedRigid = nullptr;
     };
-    for (Collider* c : scene.findComponents<Collider>()) {
-        if (!c->enabled) continue;
+    listComponents();
+    for (const Ref<Collider>& ref : colliders) {
+        Collider* c = ref.get();
+        if (!c || !c->enabled || !c->gameObject().activeInHierarchy()) continue;
         Entry& e = c->isTrigger ? entryForTrigger(*c) : entryForObject(c->gameObject());
         mark(e);
         e.wanted.push_back(c);
     }
-    for (RigidBody* rb : scene.findComponents<RigidBody>()) {
+    for (const Ref<RigidBody>& ref : rigidBodies) {
+        RigidBody* rb = ref.get();
+        if (!rb || !rb->gameObject().activeInHierarchy()) continue;
         Entry& e = entryForObject(rb->gameObject());
         mark(e);
         if (!e.wantedRigid) e.wantedRigid = rb;
@@ -469,6 +478,15 @@ void PhysicsWorld::Impl::sync() {
         else reconcile(e);
         if (entries.size() == before) ++i;
     }
+}
+
+void PhysicsWorld::Impl::listComponents() {
+    if (listedVersion == scene.componentSetVersion()) return;
+    listedVersion = scene.componentSetVersion();
+    colliders.clear();
+    rigidBodies.clear();
+    for (Collider* c : scene.findComponents<Collider>(true)) colliders.push_back(c->ref<Collider>());
+    for (RigidBody* rb : scene.findComponents<RigidBody>(true)) rigidBodies.push_back(rb->ref<RigidBody>());
 }
 
 void PhysicsWorld::Impl::reconcile(Entry& e) {
