@@ -1,0 +1,36 @@
+// The fairness check: deterministic for a seed, and its statistics.
+#include <gtest/gtest.h>
+
+#include "app/fairness.h"
+
+namespace {
+
+TEST(Fairness, AFixedSeedAlwaysRollsTheSameFaces) {
+    const auto a = zr::app::measureFairness("d6", 25, 5);
+    const auto b = zr::app::measureFairness("d6", 25, 5);
+    ASSERT_EQ(a.throws, 25);
+    EXPECT_EQ(a.counts, b.counts);
+    EXPECT_EQ(a.counts.size(), 6u);
+    int total = 0;
+    for (const auto& [face, n] : a.counts) total += n;
+    EXPECT_EQ(total, 25);
+    EXPECT_EQ(a.leftTable, 0);
+    EXPECT_EQ(a.neverRested, 0);
+}
+
+TEST(Fairness, AnUnknownKindThrowsNothing) { EXPECT_EQ(zr::app::measureFairness("d7", 10, 1).throws, 0); }
+
+TEST(Fairness, ChiSquarePValuesMatchTheTables) {
+    struct Case {
+        double df, chi2, p;
+    } cases[] = {
+        {5, 11.070, 0.05},  // the classic 5 % point of 5 degrees of freedom
+        {19, 30.144, 0.05},
+        {3, 0.0, 1.0},
+        {1, 6.635, 0.01},
+    };
+    for (const auto& c : cases)
+        EXPECT_NEAR(zr::app::upperIncompleteGammaQ(c.df / 2, c.chi2 / 2), c.p, 1e-3) << c.df << " " << c.chi2;
+}
+
+}  // namespace
