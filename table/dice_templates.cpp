@@ -22,7 +22,6 @@ constexpr std::string_view kMetallicMaterial = "Material/dice_metal";
 constexpr std::string_view kCoinMaterial = "Material/coin";
 constexpr std::string_view kCustomMaterial = "Material/dice_custom";
 constexpr std::string_view kShadowMaterial = "Material/golge";
-constexpr std::string_view kBackingMaterial = "Material/value_backing";
 
 // Dice: hard resin on felt. Light enough to tumble, heavy enough not to skate.
 constexpr float kDieMass = 1.0f;
@@ -201,8 +200,6 @@ void registerTableMaterials(Resources& resources) {
     resources.registerMaterial(std::string(kCustomMaterial), makeMaterial("dice_custom", Shading::Lit, Colour(0, 1, 0, 1)));
     resources.registerMaterial(std::string(kShadowMaterial),
                                makeMaterial("golge", Shading::Shadow, Colour(0, 0, 0, 0.5f), true));
-    resources.registerMaterial(std::string(kBackingMaterial),
-                               makeMaterial("value_backing", Shading::Unlit, Colour(1, 1, 1, 0.8f), true));
 }
 
 void registerDiceTemplates(Scene& scene) {

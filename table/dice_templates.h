@@ -16,7 +16,6 @@ class Resources;
 
 namespace zr::table {
 
-
 struct DieKind {
     std::string name;         // template name: "d6", the custom die "d_custom", the coin "coin"
     std::string buttonName;   // its spawn button in the add-dice bar

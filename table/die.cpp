@@ -221,18 +221,16 @@ void publiczarscrpit::turnValueDisplay() {
 }
 
 ObjectRef publiczarscrpit::findResultFace() {
+    // One pass: the highest bounds centre, the later child winning a tie.
     ObjectRef result;
-    bool first = true;
     for (const ObjectRef& child : gameObject().children()) {
         const Renderer* r = child ? child->get<Renderer>() : nullptr;
         if (!r) continue;
         const float h = r->worldBounds().center().y;
-        if (first || h > maxvalue) maxvalue = h;
-        first = false;
-    }
-    for (const ObjectRef& child : gameObject().children()) {
-        const Renderer* r = child ? child->get<Renderer>() : nullptr;
-        if (r && r->worldBounds().center().y == maxvalue) result = child;
+        if (!result || h >= maxvalue) {
+            maxvalue = h;
+            result = child;
+        }
     }
     return result;
 }

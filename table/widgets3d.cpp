@@ -48,6 +48,7 @@ MeshPtr tileMesh(float size) {
     m->indices = {0, 1, 2, 0, 2, 3};
     return m;
 }
+
 // A filled convex polygon in the x-y plane facing -z, scaled to the tile.
 MeshPtr polygonMesh(const std::vector<glm::vec2>& points, float size) {
     auto m = std::make_shared<Mesh>();
@@ -110,9 +111,9 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
     renderer.materials.push_back(material);
     auto& text = tile->add<TextRenderer>();
     text.text = glyph;
-    // Long captions ("d100") shrink to fit the tile; digits are about 0.64 em wide.
-    const float chars = static_cast<float>(std::max<std::size_t>(1, glyph.size()));
-    text.size = std::min(size * style.glyphSize, size * 0.82f / (0.64f * chars));
+    // Long captions ("d100") shrink to fit the tile.
+    const float width = scene.font().layout(glyph).width;
+    text.size = size * (width > 0 ? std::min(style.glyphSize, 0.82f / width) : style.glyphSize);
     text.color = style.glyph;
     text.bold = true;
     text.overlay = true;  // over its own tile, which sits at the same depth

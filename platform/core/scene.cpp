@@ -118,7 +118,7 @@ void Scene::relabel(GameObject& object, ObjectLabel::Kind kind, const std::strin
 }
 
 ObjectRef Scene::firstActive(const LabelIndex& index, std::string_view label) const {
-    auto it = index.find(std::string(label));
+    auto it = index.find(label);
     if (it == index.end()) return {};
     const GameObject* best = nullptr;
     std::uint64_t bestOrder = 0;
@@ -140,7 +140,7 @@ ObjectRef Scene::findWithTag(std::string_view tag) const { return firstActive(by
 
 std::vector<ObjectRef> Scene::findAllWithTag(std::string_view tag) const {
     std::vector<std::pair<std::uint64_t, ObjectRef>> found;
-    if (auto it = byTag_.find(std::string(tag)); it != byTag_.end()) {
+    if (auto it = byTag_.find(tag); it != byTag_.end()) {
         for (std::uint32_t slot : it->second) {
             const ObjectSlot& s = objects_[slot];
             const GameObject* o = s.object.get();

@@ -229,7 +229,12 @@ private:
     template <class Fn>
     void sendToObject(ObjectRef object, Fn&& fn);
 
-    using LabelIndex = std::unordered_map<std::string, std::vector<std::uint32_t>>;
+    // Looked up by string_view without making a string.
+    struct LabelHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>{}(s); }
+    };
+    using LabelIndex = std::unordered_map<std::string, std::vector<std::uint32_t>, LabelHash, std::equal_to<>>;
     void indexLabel(LabelIndex& index, const std::string& label, std::uint32_t slot);
     void unindexLabel(LabelIndex& index, const std::string& label, std::uint32_t slot);
     ObjectRef firstActive(const LabelIndex& index, std::string_view label) const;

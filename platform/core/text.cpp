@@ -36,9 +36,6 @@ void incrementDigits(std::string& digits) {
 
 // ---- UTF-8 ----
 
-using Decoded = Utf8Decoded;
-
-Decoded decodeAt(std::string_view s, std::size_t pos) { return decodeUtf8At(s, pos); }
 
 void appendUtf8(std::string& out, char32_t cp) {
     if (cp < 0x80) {
@@ -155,7 +152,7 @@ bool isSymbolOrPunctuationBlock(char32_t cp) {
            || (cp >= 0x1F000 && cp <= 0x1FAFF);  // emoji and pictographs
 }
 
-CharInfo classify(const Decoded& d) {
+CharInfo classify(const Utf8Decoded& d) {
     const char32_t cp = d.cp;
     if (!d.valid) return sameCase(Kind::separator, cp);
     if (cp < 0x80) return classifyAscii(cp);
@@ -174,7 +171,7 @@ bool isLetter(Kind kind) { return kind == Kind::upper || kind == Kind::lower || 
 template <typename Map>
 void appendMapped(std::string& out, std::string_view text, Map map) {
     for (std::size_t i = 0; i < text.size();) {
-        const Decoded d = decodeAt(text, i);
+        const Utf8Decoded d = decodeUtf8At(text, i);
         if (d.valid)
             appendUtf8(out, map(classify(d)));
         else
@@ -344,7 +341,7 @@ std::string toTitleCase(std::string_view text) {
     out.reserve(text.size());
     std::size_t i = 0;
     while (i < text.size()) {
-        const Decoded first = decodeAt(text, i);
+        const Utf8Decoded first = decodeUtf8At(text, i);
         const CharInfo firstInfo = classify(first);
         if (!isLetter(firstInfo.kind)) {
             out.append(text.substr(i, first.length));
@@ -366,7 +363,7 @@ std::string toTitleCase(std::string_view text) {
                 out.append(rest);
         };
         while (i < text.size()) {
-            const Decoded d = decodeAt(text, i);
+            const Utf8Decoded d = decodeUtf8At(text, i);
             const Kind kind = classify(d).kind;
             if (isLetter(kind)) {
                 hasLower = hasLower || kind == Kind::lower;

@@ -87,8 +87,8 @@ void main() {
     vec3 rr = normalize(reflect(-v, n) + 0.9 * rel);
     float g = clamp(0.5 + 0.5 * dot(rr, vec3(-0.4536, 0.5544, 0.6975)), 0.0, 1.0);
     vec3 env = mix(vec3(0.14, 0.15, 0.18), vec3(0.96, 0.98, 1.0), smoothstep(0.3, 0.95, g));
-    float spec = pow(max(dot(n, h), 0.0), 64.0);
-    vec3 col = steel * (0.16 + 0.30 * d) + env * steel * 0.6 + vec3(0.85) * spec;
+    float highlight = pow(max(dot(n, h), 0.0), 64.0);
+    vec3 col = steel * (0.16 + 0.30 * d) + env * steel * 0.6 + vec3(0.85) * highlight;
     o_color = vec4(col, u_color.a);
 #elif defined(SHADING_UNLIT)
     o_color = u_color * texture(u_mainTex, v_uv);

@@ -453,10 +453,6 @@ fs::path Prefs::defaultPath() {
     return base / "zarmasa" / "prefs.sqlite3";
 }
 
-}  // namespace zr
-
-namespace zr {
-
 std::vector<std::string> Prefs::keys() const {
     std::vector<std::string> out;
     out.reserve(values_.size());
