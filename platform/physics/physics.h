@@ -51,7 +51,7 @@ public:
     bool isSleeping() const;
     void wakeUp();
 
-    // Engine side (physics.cpp, physics_world.cpp).
+    // Engine side (physics.cpp, the physics world files).
     void onActiveChanged(bool active) override;
     ~RigidBody() override;
     RigidBody() = default;

@@ -84,7 +84,7 @@ public:
     void forget(RigidBody& body);
     void forget(Collider& collider);
 
-    struct Impl;  // Bullet state; defined in physics_world.cpp
+    struct Impl;  // Bullet state; defined in physics_world_impl.h
     Impl& impl() { return *impl_; }
 
 private:
