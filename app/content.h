@@ -1,7 +1,5 @@
-// The game's content as the executable sees it: the scenes and templates it
-// registers, and the fairness check of --fairness.
+// The game's content: the scenes and templates of every feature.
 #pragma once
-#include <string>
 
 namespace zr {
 class Scene;
@@ -9,11 +7,8 @@ class Scene;
 
 namespace zr::app {
 
-// Registers every scene builder (at least "main") and template on the scene.
+// Registers every feature's templates, the "main" scene builder and the
+// features' extensions of it. The scene's resources must be installed first.
 void registerContent(Scene& scene);
-
-// Throws one kind of die `throws` times from `seed`, prints the counts per
-// face and returns the process's exit code (0 when the die is fair).
-int runFairness(const std::string& kind, int throws, unsigned seed);
 
 }  // namespace zr::app

@@ -2,9 +2,10 @@
 
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <iostream>
 #include <sstream>
 
-#include "app/main_scene.h"
+#include "app/table_world.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
 #include "platform/core/scene.h"
@@ -75,38 +76,18 @@ float tiltOf(const table::DieShape& shape, const std::string& value, const glm::
 
 class Thrower {
 public:
-    Thrower(const std::string& kind, unsigned seed) : resources_(ZARMASA_DEFAULT_RESOURCES) {
-        scene_.setPrefs(&prefs_);
-        scene_.setResources(&resources_);
-        scene_.setImages(images_.get());
-        scene_.screen() = {1280, 720, 96};
-        scene_.random().seed(seed);
-        registerTable(scene_);
-        scene_.loadScene(std::string(kMainScene));
-        frames(1);
-        die_ = scene_.instantiate(TemplateRef{table::templatePathFor(kind)}, {0, 1, 0});
-        if (die_) die_->tag = std::string(table::tags::die);
-        scene_.flushCreations();
+    Thrower(const std::string& kind, unsigned seed) {
+        world_.load(images_.get(), {1280, 720, 96}, seed);
+        die_ = world_.spawn(kind);
     }
     bool ok() const { return static_cast<bool>(die_); }
     ObjectRef die() const { return die_; }
-    Scene& scene() { return scene_; }
-
-    void frames(int n) {
-        for (int i = 0; i < n; ++i) {
-            scene_.step(kFrame);
-            scene_.input().endFrame();
-        }
-    }
-
     // Holds the table through the holder, as a press on the floor does, then lets go.
     void holdAndRelease() {
-        if (auto* holder = scene_.find(table::names::itemdetection)->get<table::itemdetection>())
-            holder->item = scene_.find("yer");
-        scene_.input().pressButton(Button::Primary);
-        frames(kHoldFrames);
-        scene_.input().releaseButton(Button::Primary);
-        frames(1);
+        world_.holdTable();
+        world_.frames(kHoldFrames);
+        world_.releaseTable();
+        world_.frames(1);
     }
 
     // Frames until the die has been still for a while; -1 if it never was.
@@ -114,7 +95,7 @@ public:
         RigidBody* rb = die_->get<RigidBody>();
         int still = 0;
         for (int f = 1; f <= kRestLimit; ++f) {
-            frames(1);
+            world_.frames(1);
             const bool resting = rb->isSleeping() ||
                                  (glm::length(rb->velocity()) < 0.01f && glm::length(rb->angularVelocity()) < 0.05f);
             still = resting ? still + 1 : 0;
@@ -124,16 +105,14 @@ public:
     }
 
     bool insideView() {
-        Camera* cam = scene_.mainCamera();
+        Camera* cam = world_.scene.mainCamera();
         const glm::vec3 v = cam->worldToViewport(die_->position());
         return v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1 && die_->position().y > -0.5f;
     }
 
 private:
-    Prefs prefs_ = Prefs::inMemory();
-    Resources resources_;
     std::unique_ptr<ImageCodec> images_ = makeSdlImageCodec();
-    Scene scene_;
+    TableWorld world_;
     ObjectRef die_;
 };
 
@@ -193,6 +172,18 @@ std::string formatFairness(const FairnessReport& r) {
     out << "rested tilted (no face within 5 degrees of level): " << r.tilted << "\n";
     out << "mean time to rest: " << r.meanSecondsToRest << " s\n";
     return out.str();
+}
+
+int runFairness(const std::string& kind, int throws, unsigned seed) {
+    const FairnessReport report = measureFairness(kind, throws, seed, [](int done, int total) {
+        std::cerr << "thrown " << done << " of " << total << "\n";
+    });
+    if (report.throws == 0) {
+        std::cerr << "unknown die kind '" << kind << "' (try d4, d6, d8, d10, d100, d12, d20, coin)\n";
+        return 2;
+    }
+    std::cout << formatFairness(report);
+    return 0;
 }
 
 }  // namespace zr::app

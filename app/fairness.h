@@ -31,4 +31,8 @@ FairnessReport measureFairness(const std::string& kind, int throws, unsigned see
 // The report as printed by `zarmasa --fairness`.
 std::string formatFairness(const FairnessReport& report);
 
+// `zarmasa --fairness`: measures and prints; returns the process's exit code
+// (2 for an unknown kind).
+int runFairness(const std::string& kind, int throws, unsigned seed);
+
 }  // namespace zr::app

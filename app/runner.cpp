@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "app/content.h"
+#include "app/fairness.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/gl/renderer.h"

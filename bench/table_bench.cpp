@@ -8,7 +8,7 @@
 #include <memory>
 #include <vector>
 
-#include "app/main_scene.h"
+#include "app/table_world.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
@@ -28,34 +28,21 @@ glm::vec3 gridPoint(int i) {
 }
 
 struct Table {
-    zr::Prefs prefs = zr::Prefs::inMemory();
-    zr::Resources resources{ZARMASA_DEFAULT_RESOURCES};
-    zr::Scene scene;
+    zr::app::TableWorld world;
 
     explicit Table(int dice) {
         zr::log::setThreshold(zr::log::Level::warn);
-        scene.setPrefs(&prefs);
-        scene.setResources(&resources);
-        scene.screen() = {1920, 1080, 96};
-        scene.random().seed(7);
-        zr::app::registerTable(scene);
-        scene.loadScene(std::string(zr::app::kMainScene));
+        world.load(nullptr, {1920, 1080, 96}, 7);
         // Spread over the view like the bare-Bullet dice below, not piled on the spawn point.
         for (int i = 0; i < dice; ++i) {
-            zr::ObjectRef die = scene.instantiate(zr::TemplateRef{zr::table::templatePathFor("d6")}, gridPoint(i));
+            zr::ObjectRef die = world.scene.instantiate(zr::TemplateRef{zr::table::templatePathFor("d6")}, gridPoint(i));
             die->tag = "zardegeri";
         }
-        scene.flushCreations();
+        world.scene.flushCreations();
     }
-    void frame() {
-        scene.step(kFrame);
-        scene.input().endFrame();
-    }
-    void hold() {
-        scene.find("itemdetection")->get<zr::table::itemdetection>()->item = scene.find("yer");
-        scene.input().pressButton(zr::Button::Primary);
-    }
-    void release() { scene.input().releaseButton(zr::Button::Primary); }
+    void frame() { world.frames(1); }
+    void hold() { world.holdTable(); }
+    void release() { world.releaseTable(); }
 };
 
 void TableHeld(benchmark::State& state) {

@@ -1,5 +1,7 @@
 #include "sets/d_creator.h"
 
+#include "sets/sets.h"
+
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/text.h"
@@ -10,6 +12,7 @@
 #include "table/dice_templates.h"
 #include "table/die.h"
 #include "table/panels.h"
+#include "table/spawning.h"
 
 namespace zr::sets {
 
@@ -33,43 +36,44 @@ void d_creator::clickbutton() {
     }
     const auto faces = parseInt(text);
     if (!faces) return;  // not a whole number: no die, the dialog stays open
-    ObjectRef die = scene().instantiate(d_, {0, 1, 0});
-    if (!die) return;
-    if (auto* d = die->get<table::publiczarscrpit>()) d->dkac = *faces;
-    die->tag = std::string(table::tags::die);
-    if (auto* type = table::typeTextOf(die) ? table::typeTextOf(die)->get<TextRenderer>() : nullptr)
-        type->text = "d" + text;
+    table::spawnCustomDie(scene(), d_, *faces, text);
     clickclosebutton();
 }
 
 namespace {
 
 ObjectRef buildCustomDieDialog(Scene& scene) {
-    table::PanelParts parts = table::makeModalPanel(scene, "d_creatorpanel", "Custom die", {420, 260});
+    constexpr glm::vec2 kWide{360, style::kControlHeight};
+    constexpr glm::vec2 kHalf{170, style::kControlHeight};
+    table::PanelParts parts = table::makeModalPanel(scene, "d_creatorpanel", "Custom die", {420, 0});
     auto& dialog = parts.panel->add<d_creator>();
     dialog.d_ = TemplateRef{table::templatePathFor("d_custom")};
-    ObjectRef hint = makeLabel(scene, parts.panel, "Number of faces", {360, 28});
-    hint->get<RectTransform>()->anchorAt({0.5f, 1}, {0, -70}, {360, 28});
-    ObjectRef field = makeInputField(scene, parts.panel, "e.g. 12", ContentType::Integer, {360, style::kControlHeight});
-    field->name = "sad";
-    field->get<RectTransform>()->anchorAt({0.5f, 1}, {0, -104}, {360, style::kControlHeight});
-    dialog.sad = field;
     const Ref<d_creator> self = dialog.ref<d_creator>();
-    if (auto* input = field->get<InputField>())
+
+    Stack column = table::contentColumn(parts);
+    column.add(makeLabel(scene, parts.panel, "Number of faces", {360, 28}), Stack::Align::Centre);
+    ObjectRef field = column.add(makeInputField(scene, parts.panel, "e.g. 12", ContentType::Integer, kWide),
+                                 Stack::Align::Centre);
+    field->name = "sad";
+    dialog.sad = field;
+    column.gap(style::kSpacing);
+    ObjectRef buttons = column.addRow(scene, style::kControlHeight, "buttons");
+    Stack row(buttons, Stack::Direction::Right, 0, 20);
+    row.add(makeButton(scene, buttons, "Cancel", [self] {
+        if (self) self->clickclosebutton();
+    }, false, kHalf))->name = "cancel";
+    row.add(makeButton(scene, buttons, "OK", [self] {
+        if (self) self->clickbutton();
+    }, true, kHalf))->name = "ok";
+    row.centre();
+    table::fitToColumn(parts, column);
+
+    if (auto* input = field->get<InputField>()) {
         input->onSubmit = [self](const std::string&) {
             if (self) self->clickbutton();
         };
-    ObjectRef ok = makeButton(scene, parts.panel, "OK", [self] {
-        if (self) self->clickbutton();
-    }, true, {170, style::kControlHeight});
-    ok->name = "ok";
-    ok->get<RectTransform>()->anchorAt({0.5f, 0}, {95, style::kPadding + 4}, {170, style::kControlHeight});
-    ObjectRef cancel = makeButton(scene, parts.panel, "Cancel", [self] {
-        if (self) self->clickclosebutton();
-    }, false, {170, style::kControlHeight});
-    cancel->name = "cancel";
-    cancel->get<RectTransform>()->anchorAt({0.5f, 0}, {-95, style::kPadding + 4}, {170, style::kControlHeight});
-    if (auto* input = field->get<InputField>()) input->focus();
+        input->focus();
+    }
     return parts.root;
 }
 

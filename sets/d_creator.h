@@ -22,8 +22,6 @@ private:
     ObjectRef root() const { return gameObject().parent(); }
 };
 
-inline constexpr std::string_view kCustomDieDialog = "dialogs/d_creator";
-
 // Registers the custom-die dialog template.
 void registerDialogTemplates(Scene& scene);
 

@@ -1,5 +1,7 @@
 #include "sets/set_panel.h"
 
+#include "sets/sets.h"
+
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/builders.h"
@@ -17,6 +19,6 @@ ObjectRef buildSetPanel(Scene& scene) {
 }
 }  // namespace
 
-void registerSetPanel(Scene& scene) { scene.registerTemplate("panels/sets", buildSetPanel); }
+void registerSetPanel(Scene& scene) { scene.registerTemplate(std::string(kSetPanel), buildSetPanel); }
 
 }  // namespace zr::sets

@@ -1,5 +1,7 @@
 #include "settings/settings_panel.h"
 
+#include "settings/settings.h"
+
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/builders.h"
@@ -17,6 +19,6 @@ ObjectRef buildSettingsPanel(Scene& scene) {
 }
 }  // namespace
 
-void registerSettingsPanel(Scene& scene) { scene.registerTemplate("panels/settings", buildSettingsPanel); }
+void registerSettingsPanel(Scene& scene) { scene.registerTemplate(std::string(kSettingsPanel), buildSettingsPanel); }
 
 }  // namespace zr::settings

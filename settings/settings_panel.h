@@ -1,5 +1,5 @@
-// The settings panel ("panels/settings"), opened by the settings button and
-// the S key. Until its controls land it is a titled panel with its close control.
+// The settings panel template (kSettingsPanel). Until its controls land it is
+// a titled panel with its close control.
 #pragma once
 
 namespace zr {

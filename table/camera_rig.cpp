@@ -38,7 +38,7 @@ kamera* tableCamera(const Scene& scene) {
 std::string kamera::borderName(int index) { return "Borders " + std::to_string(index); }
 
 void kamera::mute() {
-    const bool on = scene().prefs().getInt(keys::mute) != 1;
+    const bool on = scene().prefs().get(keys::mute) != 1;
     if (auto* listener = gameObject().get<AudioListener>()) listener->setEnabled(on);
 }
 
@@ -50,7 +50,7 @@ void kamera::placeBorder(GameObject& border, int index) const {
 
 void kamera::setfizikselsinirer() {
     Scene& s = scene();
-    if (s.prefs().getInt(keys::bordersOff) == 1) {
+    if (s.prefs().get(keys::bordersOff) == 1) {
         fizikselsinirler = false;
         for (int i = 0; i < 4; ++i)
             if (ObjectRef b = s.find(borderName(i))) s.destroy(b);
@@ -133,7 +133,7 @@ void ResponsiveCamera::onCreated() {
     res = size;
     hei = size.y <= size.x ? size.y : size.x;
     if (hei <= 0) hei = 1;  // a window of no size: keep the formula finite
-    const float stored = scene().prefs().getFloat(keys::scalemultiplier);
+    const float stored = scene().prefs().get(keys::scalemultiplier);
     if (stored != 0) scalemultiplier = stored;
     if (Camera* cam = gameObject().get<Camera>()) cam->orthographicSize = scalemultiplier * (size.y / hei);
 }

@@ -1,9 +1,14 @@
 #include "table/contract.h"
 
 #include "platform/core/log.h"
+#include "platform/core/object.h"
 #include "platform/core/scene.h"
 
 namespace zr::table {
+
+bool isTableTarget(const GameObject& object) {
+    return object.tag == tags::floor || object.tag == tags::die || object.tag == tags::d20copy;
+}
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 

@@ -8,8 +8,10 @@
 #include "platform/core/colour.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "table/keys.h"
 
 namespace zr {
+class GameObject;
 class Scene;
 }
 
@@ -53,23 +55,6 @@ inline constexpr std::string_view deckRoot = "deckof";
 inline constexpr std::string_view deckButton = "tarotbtn";
 }  // namespace tags
 
-// Preference keys and their owners' defaults (absent keys read 0, 0.0 or "").
-namespace keys {
-inline constexpr std::string_view dicetheme = "dicetheme";
-inline constexpr std::string_view skinOff = "skin_off";
-inline constexpr std::string_view bordersOff = "fizikselolmayansinirar";
-inline constexpr std::string_view mute = "mute";
-inline constexpr std::string_view modifier = "modifier";
-inline constexpr std::string_view scalemultiplier = "scalemultiplier";
-inline constexpr std::string_view language = "language";
-inline constexpr std::string_view rBackground = "r_background_color";
-inline constexpr std::string_view gBackground = "g_background_color";
-inline constexpr std::string_view bBackground = "b_background_color";
-inline constexpr std::string_view rText = "r_public_text_color";
-inline constexpr std::string_view gText = "g_public_text_color";
-inline constexpr std::string_view bText = "b_public_text_color";
-}  // namespace keys
-
 // The table is locked exactly while an active object tagged "froze" exists.
 bool isLocked(const Scene& scene);
 
@@ -78,6 +63,9 @@ bool isLocked(const Scene& scene);
 void panelSweep(Scene& scene, std::string_view keepPrefix = "editbutton", ObjectRef spare = {});
 
 bool startsWith(std::string_view text, std::string_view prefix);
+
+// A table target is what a table press may begin on: the floor, a die, a d20 copy.
+bool isTableTarget(const GameObject& object);
 
 // The pointer-target holder (on the object named "itemdetection") and the
 // marker on every object a table press can begin on (floor, dice, d20 copies).

@@ -53,7 +53,7 @@ std::optional<long long> parseValueTerm(std::string_view raw) {
 }
 
 void zarsenaryosu::setdegermodifier() {
-    const int m = scene().prefs().getInt(keys::modifier);
+    const int m = scene().prefs().get(keys::modifier);
     setObjectText(degermodifier, (m >= 0 ? "+" : "") + std::to_string(m));
     plusdeger = m;
 }
@@ -124,8 +124,7 @@ void zarsenaryosu::tapClosesBar() {
     if (input.touchCount() > 1 || !(space || input.buttonDown(Button::Primary))) return;
     itemdetection();
     if (!item) return;
-    const bool target = item->tag == tags::floor || item->tag == tags::die || item->tag == tags::d20copy;
-    if (!target && !space) return;
+    if (!isTableTarget(*item) && !space) return;
     if (ObjectRef bar = scene().find(names::bar))
         if (auto* toggle = bar->get<artibutonu>()) toggle->fakebutton("kapat");
     if (ObjectRef addBar = scene().findWithTag(tags::addDiceBar)) {

@@ -348,7 +348,7 @@ DieShape makeD6() {
     return shape;
 }
 
-DieShape makeCustomDie(int /*faces*/) {
+DieShape makeCustomDie() {
     DieShape shape = bevelledCube(placeholderText);
     orderLabels(shape, {"0"});
     return shape;

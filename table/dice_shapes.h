@@ -56,9 +56,9 @@ DieShape makeD12();
 DieShape makeD20();
 DieShape makeCoin();
 // The body of a custom die ("d_" templates): the d6 cube whose six labels all
-// read the placeholder "0"; the die renumbers them on every throw, so `faces`
-// does not change the shape.
-DieShape makeCustomDie(int faces);
+// read the placeholder "0"; the die renumbers them from its face count on every
+// throw.
+DieShape makeCustomDie();
 
 // The value showing on top of a die with world rotation q: the value whose label
 // normal, rotated by q, points most nearly to +y. A value printed several times

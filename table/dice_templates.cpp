@@ -112,18 +112,6 @@ ObjectRef buildDie(Scene& scene, const std::string& name, const DieShape& shape,
     return die;
 }
 
-struct KindShape {
-    std::string_view name;
-    DieShape (*make)();
-};
-
-DieShape makeCustom() { return makeCustomDie(6); }
-
-const KindShape kShapes[] = {
-    {"d4", makeD4},   {"d6", makeD6},   {"d8", makeD8},   {"d10", makeD10},           {"d100", makePercentileD10},
-    {"d12", makeD12}, {"d20", makeD20}, {"coin", makeCoin}, {"d_custom", makeCustom},
-};
-
 void rotateShape(DieShape& shape, const glm::quat& q) {
     for (auto& p : shape.positions) p = q * p;
     for (auto& n : shape.normals) n = q * n;
@@ -168,7 +156,7 @@ MaterialPtr makeMaterial(std::string name, Shading shading, Colour colour, bool 
 }  // namespace
 
 DieShape shapeOf(std::string_view dieName) {
-    for (const KindShape& kind : kShapes) {
+    for (const DieKind& kind : dieKinds()) {
         if (kind.name != dieName) continue;
         DieShape shape = kind.make();
         // A cube's body diagonal on the pole shares the pole's favour among three faces and
@@ -182,9 +170,15 @@ DieShape shapeOf(std::string_view dieName) {
 
 const std::vector<DieKind>& dieKinds() {
     static const std::vector<DieKind> kinds = {
-        {"d4", "d4button", "4"},    {"d6", "d6button", "6"},    {"d8", "d8button", "8"},
-        {"d10", "d10button", "10"}, {"d100", "d100button", "%"}, {"d12", "d12button", "12"},
-        {"d20", "d20button", "20"}, {"coin", "coinbutton", "¢"}, {"d_custom", std::string(names::customDieButton), "?"},
+        {"d4", "d4button", "d4", makeD4},
+        {"d6", "d6button", "d6", makeD6},
+        {"d8", "d8button", "d8", makeD8},
+        {"d10", "d10button", "d10", makeD10},
+        {"d100", "d100button", "d100", makePercentileD10},
+        {"d12", "d12button", "d12", makeD12},
+        {"d20", "d20button", "d20", makeD20},
+        {"coin", "coinbutton", "coin", makeCoin},
+        {"d_custom", names::customDieButton, "d?", makeCustomDie},
     };
     return kinds;
 }
@@ -203,7 +197,7 @@ void registerTableMaterials(Resources& resources) {
 }
 
 void registerDiceTemplates(Scene& scene) {
-    for (const KindShape& kind : kShapes) {
+    for (const DieKind& kind : dieKinds()) {
         const std::string name(kind.name);
         auto shape = std::make_shared<DieShape>(shapeOf(name));
         scene.registerTemplate(templatePathFor(name), [name, shape](Scene& s) {

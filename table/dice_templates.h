@@ -17,12 +17,14 @@ class Resources;
 namespace zr::table {
 
 struct DieKind {
-    std::string name;         // template name: "d6", the custom die "d_custom", the coin "coin"
-    std::string buttonName;   // its spawn button in the add-dice bar
-    std::string glyph;        // what the spawn button shows
+    std::string_view name;        // template name: "d6", the custom die "d_custom", the coin "coin"
+    std::string_view buttonName;  // its spawn button in the add-dice bar
+    std::string_view caption;     // the spawn button's caption
+    DieShape (*make)();           // the shape in its natural pose
 };
 
-// d4, d6, d8, d10, d100 (percentile), d12, d20, coin, d_custom, in bar order.
+// d4, d6, d8, d10, d100 (percentile), d12, d20, coin, d_custom, in bar order:
+// the one list of die kinds.
 const std::vector<DieKind>& dieKinds();
 std::string templatePathFor(std::string_view dieName);  // "dice/d6"
 

@@ -22,10 +22,6 @@ namespace {
 
 TextRenderer* textOf(ObjectRef o) { return o ? o->get<TextRenderer>() : nullptr; }
 
-bool isTableTarget(const GameObject& item) {
-    return item.tag == tags::floor || item.tag == tags::die || item.tag == tags::d20copy;
-}
-
 // Theme file pieces fill these cube faces, in order.
 constexpr CubeFace kThemeFaceOrder[6] = {CubeFace::PositiveZ, CubeFace::NegativeZ, CubeFace::NegativeX,
                                          CubeFace::PositiveX, CubeFace::PositiveY, CubeFace::NegativeY};
@@ -48,8 +44,8 @@ bool publiczarscrpit::frozekontrol() const { return !isLocked(scene()); }
 
 void publiczarscrpit::itemdetection() { item = heldItem(scene()); }
 
-float publiczarscrpit::throwForce() const { return scene().prefs().getInt(keys::bordersOff) != 0 ? 5000.0f : 500.0f; }
-bool publiczarscrpit::throwResetsVelocity() const { return scene().prefs().getInt(keys::bordersOff) != 0; }
+float publiczarscrpit::throwForce() const { return scene().prefs().get(keys::bordersOff) != 0 ? 5000.0f : 500.0f; }
+bool publiczarscrpit::throwResetsVelocity() const { return scene().prefs().get(keys::bordersOff) != 0; }
 
 glm::vec3 publiczarscrpit::GetMouseAsWorldPoint() const {
     Camera* cam = scene().mainCamera();
@@ -92,7 +88,7 @@ std::string publiczarscrpit::valueText(const std::string& face) const {
 
 void publiczarscrpit::onCreated() {
     Prefs& prefs = scene().prefs();
-    if (prefs.getInt(keys::dicetheme) == 0) prefs.setInt(keys::dicetheme, 1);
+    if (prefs.get(keys::dicetheme) == 0) prefs.set(keys::dicetheme, 1);
     settextcolorandlabel();
     RigidBody* rb = body();
     if (pasif) {
@@ -332,8 +328,7 @@ void publiczarscrpit::remapReferences(const ReferenceMap& map) {
 
 void publiczarscrpit::settextcolorandlabel() {
     if (textcolor.a == 0) {
-        const Prefs& prefs = scene().prefs();
-        textcolor = Colour(prefs.getFloat(keys::rText), prefs.getFloat(keys::gText), prefs.getFloat(keys::bText), 1);
+        textcolor = publicTextColour(scene().prefs());
     }
     for (const ObjectRef& child : gameObject().children()) {
         if (!child || child->name == names::koruma) continue;
@@ -352,7 +347,7 @@ void publiczarscrpit::setdieskin() {
         return;
     }
     if (startsWith(name, "coin")) return;
-    int theme = scene().prefs().getInt(keys::dicetheme);
+    int theme = scene().prefs().get(keys::dicetheme);
     if (!overrideskin.empty())
         if (auto own = parseInt(overrideskin)) theme = *own;
     changedieskin(theme, gameObject());
@@ -368,7 +363,7 @@ void publiczarscrpit::changedieskin(int themename, GameObject& dice) {
         return;
     }
     Prefs& prefs = scene().prefs();
-    if (prefs.getInt(keys::skinOff) != 0 && overrideskin.empty()) return;
+    if (prefs.get(keys::skinOff) != 0 && overrideskin.empty()) return;
     Resources& resources = scene().resources();
     int n = themename;
     if (!resources.exists("themes/" + std::to_string(n))) {
@@ -381,7 +376,7 @@ void publiczarscrpit::changedieskin(int themename, GameObject& dice) {
             overrideskin = std::to_string(n);
         }
     }
-    if (overrideskin.empty()) overrideskin = std::to_string(prefs.getInt(keys::dicetheme));
+    if (overrideskin.empty()) overrideskin = std::to_string(prefs.get(keys::dicetheme));
 
     // Decode everything first: a malformed theme leaves the die with its template look.
     const std::string path = "themes/" + std::to_string(n);
@@ -424,9 +419,7 @@ void publiczarscrpit::setcubemapside(CubeTexture& cube, CubeFace face, const Ima
 }
 
 void publiczarscrpit::creategolge() {
-    const Prefs& prefs = scene().prefs();
-    const Colour background = Colour::fromBytes(prefs.getInt(keys::rBackground), prefs.getInt(keys::gBackground),
-                                                prefs.getInt(keys::bBackground));
+    const Colour background = backgroundColour(scene().prefs());
     if (background.r == 0 && background.g == 0 && background.b == 0) return;
     ObjectRef shadow = scene().instantiate(TemplateRef{std::string(kShadowTemplate)}, {0, -0.183f, 0});
     if (!shadow) return;

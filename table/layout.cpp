@@ -19,7 +19,7 @@ namespace zr::table {
 void plusgroupscript::onAfterFrame() {
     Scene& s = scene();
     const glm::vec2 size(static_cast<float>(s.screen().width), static_cast<float>(s.screen().height));
-    const float stored = s.prefs().getFloat(keys::scalemultiplier);
+    const float stored = s.prefs().get(keys::scalemultiplier);
     if (size.x == res.x && size.y == res.y && controlscale == stored) return;
     Camera* cam = s.mainCamera();
     if (!cam) return;

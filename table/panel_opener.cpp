@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "table/contract.h"
+#include "table/widgets3d.h"
 
 namespace zr::table {
 
@@ -27,6 +28,16 @@ ObjectRef infobuttonscript::run(bool ignore) {
 ObjectRef infobuttonscript::resetsettings() {
     destroyfroze();
     return open(info);
+}
+
+ObjectRef addPanelButton(Scene& scene, std::string_view group, std::string name, const std::string& glyph,
+                         const TemplateRef& panel) {
+    ObjectRef button = addCornerTile(scene, group, std::move(name), glyph);
+    if (!button) return {};
+    auto& opener = button->add<infobuttonscript>();
+    opener.info = panel;
+    opener.infowebgl = panel;
+    return button;
 }
 
 }  // namespace zr::table

@@ -22,4 +22,9 @@ private:
     ObjectRef open(const TemplateRef& tmpl);
 };
 
+// A tile in the named corner group that opens `panel` through its info button
+// (mouse and touch alike). Returns none when the group is missing.
+ObjectRef addPanelButton(Scene& scene, std::string_view group, std::string name, const std::string& glyph,
+                         const TemplateRef& panel);
+
 }  // namespace zr::table

@@ -5,6 +5,7 @@
 #include "platform/ui/builders.h"
 #include "platform/ui/rect_transform.h"
 #include "table/contract.h"
+#include "table/table.h"
 
 namespace zr::table {
 
@@ -24,6 +25,16 @@ PanelParts makeModalPanel(Scene& scene, std::string rootName, const std::string&
     return parts;
 }
 
+Stack contentColumn(const PanelParts& parts) {
+    Stack column(parts.panel);
+    column.gap(style::kTitleSize * 1.4f + style::kSpacing);
+    return column;
+}
+
+void fitToColumn(const PanelParts& parts, const Stack& column) {
+    if (auto* rt = parts.panel ? parts.panel->get<RectTransform>() : nullptr) rt->sizeDelta.y = column.extent();
+}
+
 namespace {
 constexpr const char* kHelpText =
     "•  Press + to open the dice bar, then a die to add it.\n"
@@ -34,14 +45,15 @@ constexpr const char* kHelpText =
     "•  The bottom-left corner shows the total: every die plus the global modifier.";
 
 ObjectRef buildHelpPanel(Scene& scene) {
-    PanelParts parts = makeModalPanel(scene, "infopanel", "How to play", {720, 330});
-    ObjectRef text = makeLabel(scene, parts.panel, kHelpText, {680, 230});
+    PanelParts parts = makeModalPanel(scene, "infopanel", "How to play", {720, 0});
+    Stack column = contentColumn(parts);
+    ObjectRef text = column.add(makeLabel(scene, parts.panel, kHelpText, {680, 230}), Stack::Align::Centre);
     text->get<UiText>()->lineSpacing = 1.55f;
-    text->get<RectTransform>()->anchorAt({0.5f, 0.5f}, {0, -22}, {680, 230});
+    fitToColumn(parts, column);
     return parts.root;
 }
 }  // namespace
 
-void registerHelpPanel(Scene& scene) { scene.registerTemplate("panels/info", buildHelpPanel); }
+void registerHelpPanel(Scene& scene) { scene.registerTemplate(std::string(kHelpPanel), buildHelpPanel); }
 
 }  // namespace zr::table

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/core/handle.h"
+#include "platform/ui/builders.h"
 
 namespace zr {
 class Scene;
@@ -20,6 +21,11 @@ struct PanelParts {
 
 // Builds a modal panel; the close control ("✕" at the top right) destroys the root.
 PanelParts makeModalPanel(Scene& scene, std::string rootName, const std::string& title, glm::vec2 size);
+
+// The column a panel's rows stack in, starting under its title.
+Stack contentColumn(const PanelParts& parts);
+// Sets the panel's height to what its column holds.
+void fitToColumn(const PanelParts& parts, const Stack& column);
 
 // The information and help panel opened by the info button ("panels/info").
 void registerHelpPanel(Scene& scene);

@@ -20,6 +20,16 @@ void handOverDieFields(ObjectRef die, const std::string& prefabloc, const std::s
     d->diebackgroundcolor = bgcolor;
 }
 
+ObjectRef spawnCustomDie(Scene& scene, const TemplateRef& tmpl, int faces, const std::string& facesText) {
+    ObjectRef die = scene.instantiate(tmpl, {0, 1, 0});
+    if (!die) return {};
+    if (auto* d = die->get<publiczarscrpit>()) d->dkac = faces;
+    die->tag = std::string(tags::die);
+    if (ObjectRef type = typeTextOf(die))
+        if (auto* text = type->get<TextRenderer>()) text->text = "d" + facesText;
+    return die;
+}
+
 bool createdice::frozekontrol() const { return !isLocked(scene()); }
 
 void createdice::onPressEnd() { creator(false, "", "", "", "", Colour(0, 0, 0, 0), Colour(0, 1, 0, 1)); }
@@ -43,14 +53,8 @@ ObjectRef createdice::creator(bool ignore, const std::string& theme, const std::
         if (directcreate.empty()) {
             s.instantiate(prefab, {0, 1, 0}, glm::quat(1, 0, 0, 0), s.find(names::canvas), false);
         } else if (const auto faces = parseInt(directcreate)) {
-            made = s.instantiate(prefabtwo, {0, 1, 0});
-            if (made) {
-                if (auto* d = made->get<publiczarscrpit>()) d->dkac = *faces;
-                made->tag = std::string(tags::die);
-                if (auto* type = typeTextOf(made) ? typeTextOf(made)->get<TextRenderer>() : nullptr)
-                    type->text = "d" + directcreate;
-                handOverDieFields(made, name, label, modifier, textcolor, bgcolor);
-            }
+            made = spawnCustomDie(s, prefabtwo, *faces, directcreate);
+            handOverDieFields(made, name, label, modifier, textcolor, bgcolor);
         } else {
             log::warn("custom die face count is not a whole number: '" + directcreate + "'; no die made");
         }

@@ -24,6 +24,11 @@ public:
     void onPressEnd() override;
 };
 
+// Makes a custom die from `tmpl` at the spawn point: tagged as a table die,
+// `faces` faces, its type text "d" followed by `facesText` as typed. Returns
+// none when the template is missing.
+ObjectRef spawnCustomDie(Scene& scene, const TemplateRef& tmpl, int faces, const std::string& facesText);
+
 // Sets the spawner-given fields of a new die.
 void handOverDieFields(ObjectRef die, const std::string& prefabloc, const std::string& label,
                        const std::string& modifier, Colour textcolor, Colour bgcolor);

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <glm/trigonometric.hpp>
 
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
@@ -84,6 +85,7 @@ std::vector<glm::vec2> dieIcon(std::string_view name) {
 ObjectRef makeFlatText(Scene& scene, ObjectRef parent, std::string name, const std::string& text, float size,
                        Colour colour) {
     ObjectRef o = scene.create(std::move(name), parent);
+    scene.noteMarkedText(o, text);
     auto& t = o->add<TextRenderer>();
     t.text = text;
     t.size = size;
@@ -109,6 +111,7 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
     material->doubleSided = true;
     material->depthWrite = true;  // the controls float above the table: nothing below shows through
     renderer.materials.push_back(material);
+    scene.noteMarkedText(tile, glyph);
     auto& text = tile->add<TextRenderer>();
     text.text = glyph;
     // Long captions ("d100") shrink to fit the tile.
@@ -134,6 +137,18 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
     box.setSize({size, size, 0.02f});
     box.isTrigger = true;  // pressed, never collided with
     return tile;
+}
+
+ObjectRef addCornerTile(Scene& scene, std::string_view groupName, std::string name, const std::string& glyph,
+                        const TileStyle& style) {
+    for (cornergroup* group : scene.findComponents<cornergroup>(true)) {
+        if (group->gameObject().name != groupName) continue;
+        ObjectRef tile = makeTile(scene, group->object(), std::move(name), glyph, kTileSize, style);
+        tile->setLocalPosition(group->first + static_cast<float>(group->count++) * group->step);
+        return tile;
+    }
+    log::warn("no corner group named '" + std::string(groupName) + "' for the tile '" + name + "'");
+    return {};
 }
 
 }  // namespace zr::table

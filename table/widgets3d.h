@@ -3,11 +3,13 @@
 // box collider like any table object.
 #pragma once
 #include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/core/colour.h"
+#include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/render/material.h"
 
@@ -38,6 +40,25 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
 // A flat text lying in the x-z plane, readable from above.
 ObjectRef makeFlatText(Scene& scene, ObjectRef parent, std::string name, const std::string& text, float size,
                        Colour colour);
+
+// The corner controls' tile edge and the gap between tiles, world units
+// (72 px and 11 px at the default view).
+inline constexpr float kTileSize = 0.2f;
+inline constexpr float kTileGap = 0.03f;
+
+// A corner group lays the tiles added to it out in a line from its corner:
+// tile i sits at `first` + i × `step`, in the group's local axes.
+class cornergroup : public Cloneable<cornergroup> {
+public:
+    glm::vec3 first{0};
+    glm::vec3 step{0};
+    int count = 0;  // tiles placed so far
+};
+
+// Adds a kTileSize tile to the next place of the named corner group (found
+// also while hidden). Returns none, with a log line, when there is no such group.
+ObjectRef addCornerTile(Scene& scene, std::string_view groupName, std::string name, const std::string& glyph,
+                        const TileStyle& style = {});
 
 // The rounded-square texture the tiles use (white, alpha-shaped), made once.
 TexturePtr roundedTileTexture();

@@ -30,4 +30,18 @@ void write(Level level, std::string_view message) {
 void setThreshold(Level level) { threshold = level; }
 void setSink(Sink s) { sink = std::move(s); }
 
+Capture::Capture(Level from) {
+    setSink([this, from](Level level, std::string_view line) {
+        if (level >= from) lines.emplace_back(line);
+    });
+}
+
+Capture::~Capture() { setSink({}); }
+
+int Capture::count(std::string_view text) const {
+    int n = 0;
+    for (const std::string& line : lines) n += line.find(text) != std::string::npos;
+    return n;
+}
+
 }  // namespace zr::log

@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace zr::log {
 
@@ -20,5 +21,20 @@ void setThreshold(Level level);
 // Replaces the output (tests capture lines); an empty function restores stderr.
 using Sink = std::function<void(Level, std::string_view)>;
 void setSink(Sink sink);
+
+// Collects the lines at or above `from` while it lives (tests and tools count
+// them) and restores stderr when it goes. Captures do not nest.
+class Capture {
+public:
+    explicit Capture(Level from = Level::debug);
+    ~Capture();
+    Capture(const Capture&) = delete;
+    Capture& operator=(const Capture&) = delete;
+
+    // How many captured lines contain `text`.
+    int count(std::string_view text) const;
+
+    std::vector<std::string> lines;
+};
 
 }  // namespace zr::log

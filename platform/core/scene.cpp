@@ -520,6 +520,14 @@ void Scene::registerSceneBuilder(std::string name, std::function<void(Scene&)> b
     sceneBuilders_[std::move(name)] = std::move(builder);
 }
 
+void Scene::extendScene(std::string name, std::function<void(Scene&)> extension) {
+    sceneExtensions_[std::move(name)].push_back(std::move(extension));
+}
+
+void Scene::noteMarkedText(ObjectRef textObject, std::string_view text) {
+    if (markedTextHook && textObject && !text.empty() && text.front() == '@') markedTextHook(textObject);
+}
+
 void Scene::loadScene(const std::string& name) {
     if (inFrame_) {
         pendingScene_ = name;
@@ -534,6 +542,8 @@ void Scene::loadScene(const std::string& name) {
     physicsAccumulator_ = 0;
     sceneName_ = name;
     it->second(*this);
+    if (auto ext = sceneExtensions_.find(name); ext != sceneExtensions_.end())
+        for (const auto& extend : ext->second) extend(*this);
     flushCreations();
 }
 

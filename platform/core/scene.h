@@ -154,6 +154,10 @@ public:
 
     // ---- scenes by name ----
     void registerSceneBuilder(std::string name, std::function<void(Scene&)> builder);
+    // Runs after the named scene's builder, every time the scene is built, in the
+    // order the extensions were added: features add their objects and buttons to
+    // a scene another feature builds. The builder may be registered later.
+    void extendScene(std::string name, std::function<void(Scene&)> extension);
     // Destroys everything and builds the named scene at the end of this frame (at once outside a frame).
     void loadScene(const std::string& name);
     const std::string& activeSceneName() const { return sceneName_; }
@@ -189,6 +193,13 @@ public:
     // the primary press of this frame (set by the UI system).
     std::function<bool(Scene&)> interfacePointerHook;
     PointerState& pointer() { return pointer_; }
+
+    // Builders hand every text object they make whose text begins with "@" (a
+    // marked text, a key into the language table) to this hook, which the
+    // language feature installs. Without it the key is shown as it stands.
+    std::function<void(ObjectRef textObject)> markedTextHook;
+    // Calls the hook when `text` is marked and a hook is installed.
+    void noteMarkedText(ObjectRef textObject, std::string_view text);
 
     // ---- internal, for handles and components ----
     GameObject* resolve(std::uint32_t index, std::uint32_t generation) const;
@@ -256,6 +267,7 @@ private:
 
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
     std::map<std::string, std::function<void(Scene&)>, std::less<>> sceneBuilders_;
+    std::map<std::string, std::vector<std::function<void(Scene&)>>, std::less<>> sceneExtensions_;
     std::string sceneName_;
     std::string pendingScene_;
     std::map<std::string, int, std::less<>> layerNames_;

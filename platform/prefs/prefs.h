@@ -12,11 +12,23 @@
 #include <string>
 #include <string_view>
 #include <variant>
+#include <type_traits>
 #include <vector>
 
 struct sqlite3;
 
 namespace zr {
+
+// A stored setting declared once with its type and the value an absent key
+// stands for; every reader and writer goes through the declaration. T is
+// int32_t, float or std::string_view (a text setting, read as std::string).
+template <class T>
+struct PrefKey {
+    std::string_view name;
+    T fallback{};
+};
+template <class T>
+using PrefValue = std::conditional_t<std::is_same_v<T, std::string_view>, std::string, T>;
 
 class Prefs {
 public:
@@ -48,6 +60,20 @@ public:
     void setInt(std::string_view key, int32_t value);
     void setFloat(std::string_view key, float value);
     void setString(std::string_view key, std::string_view value);
+
+    // Typed access through a declared key: int32_t, float or std::string.
+    template <class T>
+    PrefValue<T> get(const PrefKey<T>& key) const {
+        if constexpr (std::is_same_v<T, int32_t>) return getInt(key.name, key.fallback);
+        else if constexpr (std::is_same_v<T, float>) return getFloat(key.name, key.fallback);
+        else return getString(key.name, key.fallback);
+    }
+    template <class T>
+    void set(const PrefKey<T>& key, const std::type_identity_t<T>& value) {
+        if constexpr (std::is_same_v<T, int32_t>) setInt(key.name, value);
+        else if constexpr (std::is_same_v<T, float>) setFloat(key.name, value);
+        else setString(key.name, value);
+    }
 
     bool hasKey(std::string_view key) const;
     // Every key that holds a value, in sorted order.

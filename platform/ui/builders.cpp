@@ -55,6 +55,7 @@ ObjectRef makePanel(Scene& scene, ObjectRef parent, glm::vec2 size, std::string 
 ObjectRef makeLabel(Scene& scene, ObjectRef parent, std::string text, glm::vec2 size, float fontSize, Colour color) {
     ObjectRef label = makeUiObject(scene, parent, "Label", size);
     if (!label) return {};
+    scene.noteMarkedText(label, text);
     auto& t = label->add<UiText>();
     t.text = std::move(text);
     t.fontSize = fontSize;
@@ -86,6 +87,7 @@ ObjectRef makeInputField(Scene& scene, ObjectRef parent, std::string placeholder
                          glm::vec2 size) {
     ObjectRef field = makeUiObject(scene, parent, "InputField", size);
     if (!field) return {};
+    scene.noteMarkedText(field, placeholder);
     auto& f = field->add<InputField>();
     f.placeholder = std::move(placeholder);
     f.contentType = contentType;
@@ -95,6 +97,11 @@ ObjectRef makeInputField(Scene& scene, ObjectRef parent, std::string placeholder
 ObjectRef makeDropdown(Scene& scene, ObjectRef parent, const std::vector<std::string>& options, glm::vec2 size) {
     ObjectRef dropdown = makeUiObject(scene, parent, "Dropdown", size);
     if (!dropdown) return {};
+    for (const std::string& option : options)
+        if (!option.empty() && option.front() == '@') {
+            scene.noteMarkedText(dropdown, option);
+            break;
+        }
     auto& d = dropdown->add<Dropdown>();
     d.addOptions(options);
     d.refreshShownValue();
@@ -147,5 +154,53 @@ ObjectRef makeSeparator(Scene& scene, ObjectRef parent, float width) {
     if (o) o->name = "Separator";
     return o;
 }
+
+Stack::Stack(ObjectRef parent, Direction direction, float inset, float spacing)
+    : parent_(parent), direction_(direction), inset_(inset), spacing_(spacing), cursor_(inset) {}
+
+ObjectRef Stack::add(ObjectRef element, Align align) {
+    auto* rt = element ? element->get<RectTransform>() : nullptr;
+    if (!rt) {
+        log::warn("ui: a stack can only place interface objects");
+        return element;
+    }
+    if (!placed_.empty()) cursor_ += spacing_;
+    const glm::vec2 size = rt->sizeDelta;
+    if (direction_ == Direction::Right) {
+        rt->anchorAt({0, 0.5f}, {cursor_, 0}, size);
+        cursor_ += size.x;
+    } else {
+        switch (align) {
+            case Align::Start: rt->anchorAt({0, 1}, {inset_, -cursor_}, size); break;
+            case Align::Centre: rt->anchorAt({0.5f, 1}, {0, -cursor_}, size); break;
+            case Align::Fill:
+                rt->anchorMin = {0, 1};
+                rt->anchorMax = {1, 1};
+                rt->pivot = {0.5f, 1};
+                rt->anchoredPosition = {0, -cursor_};
+                rt->sizeDelta = {-2 * inset_, size.y};
+                break;
+        }
+        cursor_ += size.y;
+    }
+    placed_.push_back(element);
+    return element;
+}
+
+ObjectRef Stack::addRow(Scene& scene, float height, std::string name) {
+    return add(makeUiObject(scene, parent_, std::move(name), {0, height}), Align::Fill);
+}
+
+void Stack::gap(float distance) { cursor_ += distance; }
+
+void Stack::centre() {
+    if (direction_ != Direction::Right || !parent_) return;
+    const float width = frameOf(*parent_).rect.w;
+    const float shift = (width - (cursor_ + inset_)) * 0.5f;
+    for (ObjectRef element : placed_)
+        if (auto* rt = element ? element->get<RectTransform>() : nullptr) rt->anchoredPosition.x += shift;
+}
+
+float Stack::extent() const { return cursor_ + inset_; }
 
 }  // namespace zr

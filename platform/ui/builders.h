@@ -53,4 +53,40 @@ ObjectRef makeScrollArea(Scene& scene, ObjectRef parent, glm::vec2 size, float c
 // A thin horizontal line, e.g. under a title.
 ObjectRef makeSeparator(Scene& scene, ObjectRef parent, float width);
 
+// Lays elements out one after another inside a parent, so that a panel reads
+// as a list of rows: a column runs down from the parent's top edge, a row runs
+// right from its left edge and centres its elements vertically. Elements keep
+// the size they were built with, except that a column's `Fill` stretches one
+// across the column. Placement only: the stack owns nothing and may go out of
+// scope once the panel is built.
+class Stack {
+public:
+    enum class Direction { Down, Right };
+    enum class Align { Start, Centre, Fill };  // across the direction (columns only)
+
+    // `inset` keeps elements off the parent's edges on every side.
+    Stack(ObjectRef parent, Direction direction = Direction::Down, float inset = style::kPadding,
+          float spacing = style::kSpacing);
+
+    // Places `element` (a child of the parent) after the last one; returns it.
+    ObjectRef add(ObjectRef element, Align align = Align::Start);
+    // An empty row object `height` high across the column, placed like an
+    // element; fill it with its own Stack(row, Direction::Right, 0).
+    ObjectRef addRow(Scene& scene, float height, std::string name = "Row");
+    // Extra space before the next element.
+    void gap(float distance);
+    // Moves every element of a row so the row's elements sit centred in it.
+    void centre();
+    // Length used along the direction from the parent's edge, insets included:
+    // the height a column's parent needs to hold it.
+    float extent() const;
+
+private:
+    ObjectRef parent_;
+    Direction direction_;
+    float inset_, spacing_;
+    float cursor_;
+    std::vector<ObjectRef> placed_;
+};
+
 }  // namespace zr

@@ -9,17 +9,8 @@
 namespace zr::testing {
 
 // Collects warnings and errors while alive, so a test can count them.
-class LogCapture {
-public:
-    LogCapture() {
-        log::setSink([this](log::Level level, std::string_view line) {
-            if (level >= log::Level::warn) lines.emplace_back(line);
-        });
-    }
-    ~LogCapture() { log::setSink({}); }
-    LogCapture(const LogCapture&) = delete;
-    LogCapture& operator=(const LogCapture&) = delete;
-    std::vector<std::string> lines;
+struct LogCapture : log::Capture {
+    LogCapture() : log::Capture(log::Level::warn) {}
 };
 
 // ctest sets these; running the binary by hand should behave the same.

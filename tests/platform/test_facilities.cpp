@@ -21,14 +21,7 @@
 namespace zr {
 namespace {
 
-// Collects log lines for the lifetime of the object.
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        log::setSink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { log::setSink({}); }
-};
+using LogCapture = log::Capture;
 
 // Sets or unsets an environment variable and restores it afterwards.
 class EnvOverride {

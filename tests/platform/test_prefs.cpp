@@ -27,13 +27,7 @@ namespace fs = std::filesystem;
 namespace zr {
 namespace {
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        log::setSink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { log::setSink({}); }
-};
+using LogCapture = log::Capture;
 
 // Runs SQL on a database file with a connection of our own.
 void execOnFile(const fs::path& file, const std::string& sql) {

@@ -16,13 +16,7 @@ namespace fs = std::filesystem;
 namespace zr {
 namespace {
 
-struct LogCapture {
-    std::vector<std::string> lines;
-    LogCapture() {
-        log::setSink([this](log::Level, std::string_view line) { lines.emplace_back(line); });
-    }
-    ~LogCapture() { log::setSink({}); }
-};
+using LogCapture = log::Capture;
 
 // A packaged-resources tree: <temp>/res is the root, <temp>/secret.txt lies outside it.
 class ResourceFilesTest : public ::testing::Test {

@@ -13,7 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "app/main_scene.h"
+#include "app/content.h"
+#include "table/table.h"
 #include "platform/core/resources.h"
 #include "platform/gl/screenshot.h"
 #include "platform/media/image_sdl.h"
@@ -50,19 +51,19 @@ protected:
     void SetUp() override {
         RenderTest::SetUp();
         if (HasFatalFailure()) return;
-        prefs.setInt(table::keys::rBackground, kFelt[0]);
-        prefs.setInt(table::keys::gBackground, kFelt[1]);
-        prefs.setInt(table::keys::bBackground, kFelt[2]);
+        prefs.set(table::keys::rBackground, kFelt[0]);
+        prefs.set(table::keys::gBackground, kFelt[1]);
+        prefs.set(table::keys::bBackground, kFelt[2]);
         // The camera's half height (its orthographic size) that fits seven cells across.
         const float aspect = static_cast<float>(kSheetWidth) / kSheetHeight;
-        prefs.setFloat(table::keys::scalemultiplier, kColumns * kCellWorldWidth / aspect / 2);
+        prefs.set(table::keys::scalemultiplier, kColumns * kCellWorldWidth / aspect / 2);
         scene.setPrefs(&prefs);
         scene.setResources(&resources);
         scene.setImages(codec.get());
         scene.screen() = Screen{kSheetWidth, kSheetHeight, 96};
         scene.random().seed(99);
-        app::registerTable(scene);
-        scene.loadScene(std::string(app::kMainScene));
+        app::registerContent(scene);
+        scene.loadScene(std::string(table::kMainScene));
         camera = scene.find("Main Camera");  // the table camera replaces the fixture's
         ASSERT_TRUE(camera && camera->get<Camera>());
         // The corner button groups float over the table; the sheet shows only the dice.

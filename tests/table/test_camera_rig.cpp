@@ -117,13 +117,8 @@ class ViewSize : public CameraRig, public ::testing::WithParamInterface<ViewCase
 protected:
     void presetPrefs() override { prefs.setFloat("scalemultiplier", GetParam().stored); }
     void SetUp() override {
-        scene.screen() = {GetParam().width, GetParam().height, 96};
         presetPrefs();
-        scene.setPrefs(&prefs);
-        scene.setResources(&resources);
-        app::registerTable(scene);
-        scene.loadScene(std::string(app::kMainScene));
-        frames(1);
+        load(nullptr, {GetParam().width, GetParam().height, 96});
     }
 };
 

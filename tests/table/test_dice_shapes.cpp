@@ -48,7 +48,7 @@ const Kind kKinds[] = {
     {"d12", makeD12, numbers(12), 13, true, true},
     {"d20", makeD20, numbers(20), 21, true, true},
     {"coin", makeCoin, {"1", "2"}, 3, true, false},
-    {"custom", +[] { return makeCustomDie(6); }, {"0"}, 0, true, false},
+    {"custom", +[] { return makeCustomDie(); }, {"0"}, 0, true, false},
 };
 
 // The game's reading rule: the label whose centre is highest in world space;
@@ -338,12 +338,10 @@ TEST(D6, IsRightHanded) {
 }
 
 TEST(CustomDie, IsTheCubeWithSixPlaceholderLabels) {
-    for (int faces : {2, 6, 30}) {
-        const DieShape custom = makeCustomDie(faces);
-        ASSERT_EQ(custom.labels.size(), 6u);
-        for (const DieFaceLabel& l : custom.labels) EXPECT_EQ(l.text, "0");
-        EXPECT_EQ(custom.hull.size(), makeD6().hull.size());
-    }
+    const DieShape custom = makeCustomDie();
+    ASSERT_EQ(custom.labels.size(), 6u);
+    for (const DieFaceLabel& l : custom.labels) EXPECT_EQ(l.text, "0");
+    EXPECT_EQ(custom.hull.size(), makeD6().hull.size());
 }
 
 TEST(DiceShapes, UnknownValueRestsUnturnedAndEmptyShapeShowsNothing) {

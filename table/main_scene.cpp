@@ -1,4 +1,7 @@
-#include "app/main_scene.h"
+// The main scene: the table floor, the height references, the contract
+// objects, the table camera and the corner groups with the table's own
+// controls. Other features add theirs through scene extensions.
+#include "table/table.h"
 
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
@@ -8,6 +11,7 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
+#include "platform/ui/builders.h"
 #include "table/camera_rig.h"
 #include "table/contract.h"
 #include "table/controller.h"
@@ -15,25 +19,21 @@
 #include "table/die.h"
 #include "table/layout.h"
 #include "table/panel_opener.h"
+#include "table/panels.h"
 #include "table/spawning.h"
 #include "table/widgets3d.h"
-#include "table/panels.h"
-#include "platform/ui/builders.h"
-#include "sets/d_creator.h"
-#include "sets/set_panel.h"
-#include "settings/settings_panel.h"
 
-namespace zr::app {
-
-using namespace zr::table;
+namespace zr::table {
 
 namespace {
 
 constexpr float kFloorHeight = -0.2f;  // the table surface; shadows lie just above it
 constexpr float kCeiling = 3.0f;
 constexpr float kControlsHeight = 5.0f;  // corner groups float between the dice and the camera
-constexpr float kTile = 0.2f;            // button edge, world units (72 px at the default view)
-constexpr float kGap = 0.03f;
+constexpr float kTile = kTileSize;
+constexpr float kGap = kTileGap;
+// The centre of a corner's first tile, one gap in from both edges.
+constexpr float kCornerInset = kGap + kTile / 2;
 
 const PhysicsMaterial kFelt{0.7f, 0.35f, 0.002f};
 
@@ -66,9 +66,7 @@ ObjectRef buildCamera(Scene& s) {
     camera.orthographic = true;
     camera.nearClip = 0.3f;
     camera.farClip = 100;
-    const Prefs& prefs = s.prefs();
-    camera.background = Colour::fromBytes(prefs.getInt(keys::rBackground), prefs.getInt(keys::gBackground),
-                                          prefs.getInt(keys::bBackground));
+    camera.background = backgroundColour(s.prefs());
     // The dimming overlay is the camera's first child, shown by the text entry box.
     ObjectRef dim = s.create("dim", cam);
     dim->setLocalPosition({0, 0, 1});
@@ -85,15 +83,43 @@ ObjectRef buildCamera(Scene& s) {
     return cam;
 }
 
-ObjectRef buildAddDiceGroup(Scene& s) {
-    ObjectRef group = s.create(std::string(names::plusgroup));
+// A corner group at the controls' height whose tiles run from `first` by `step`.
+ObjectRef makeCornerGroup(Scene& s, std::string_view name, glm::vec3 first, glm::vec3 step) {
+    ObjectRef group = s.create(std::string(name));
     group->setPosition({0, kControlsHeight, 0});
+    auto& line = group->add<cornergroup>();
+    line.first = first;
+    line.step = step;
+    return group;
+}
+
+// Bar tiles fill rows of five to the right of the toggle.
+void placeInBar(ObjectRef tile, int index) {
+    constexpr int kPerRow = 5;
+    const int row = index / kPerRow, col = index % kPerRow;
+    tile->setLocalPosition({(kTile + kGap) * static_cast<float>(col + 1), 0, -(kTile + kGap) * static_cast<float>(row)});
+}
+
+void addSpawnButton(Scene& s, ObjectRef content, const DieKind& kind, int index) {
+    TileStyle style;
+    style.icon = dieIcon(kind.name);
+    ObjectRef button = makeTile(s, content, std::string(kind.buttonName), std::string(kind.caption), kTile, style);
+    auto& spawner = button->add<createdice>();
+    // The custom-die button's dialog comes from the dice-set feature; without it the button makes nothing.
+    if (kind.buttonName == names::customDieButton)
+        spawner.prefabtwo = TemplateRef{templatePathFor(kind.name)};
+    else
+        spawner.prefab = TemplateRef{templatePathFor(kind.name)};
+    placeInBar(button, index);
+}
+
+ObjectRef buildAddDiceGroup(Scene& s) {
+    ObjectRef group = makeCornerGroup(s, names::plusgroup, {kCornerInset, 0, -kCornerInset}, {0, 0, -(kTile + kGap)});
     TileStyle accent;
     accent.fill = Colour(0.91f, 0.64f, 0.24f, 0.95f);
     accent.glyph = Colour(0.1f, 0.08f, 0.05f, 1);
     accent.glyphSize = 0.7f;
-    ObjectRef bar = makeTile(s, group, std::string(names::bar), "+", kTile, accent);
-    bar->setLocalPosition({kGap + kTile / 2, 0, -(kGap + kTile / 2)});
+    ObjectRef bar = addCornerTile(s, names::plusgroup, std::string(names::bar), "+", accent);
     bar->add<artibutonu>().acik = false;
 
     // Child 0: the bar content, a grid of spawn buttons to the right of the toggle,
@@ -102,56 +128,19 @@ ObjectRef buildAddDiceGroup(Scene& s) {
     content->tag = std::string(tags::addDiceBar);
     content->setLocalEulerAngles({-90, 0, 0});
     // Child 1: the indicator, turned while the bar is open.
-    ObjectRef indicator = s.create("indicator", bar);
-    (void)indicator;
-    const auto& kinds = dieKinds();
-    const int perRow = 5;
+    s.create("indicator", bar);
     int index = 0;
-    auto placeNext = [&](ObjectRef tile) {
-        const int row = index / perRow, col = index % perRow;
-        tile->setLocalPosition({(kTile + kGap) * static_cast<float>(col + 1), 0, -(kTile + kGap) * static_cast<float>(row)});
-        ++index;
-    };
-    for (const DieKind& kind : kinds) {
-        TileStyle style;
-        style.icon = dieIcon(kind.name);
-        ObjectRef button = makeTile(s, content, kind.buttonName, kind.name == "d_custom" ? "d?" : kind.name, kTile, style);
-        auto& spawner = button->add<createdice>();
-        if (kind.name == "d_custom") {
-            spawner.prefab = TemplateRef{std::string(sets::kCustomDieDialog)};
-            spawner.prefabtwo = TemplateRef{templatePathFor(kind.name)};
-        } else {
-            spawner.prefab = TemplateRef{templatePathFor(kind.name)};
-        }
-        placeNext(button);
-    }
+    for (const DieKind& kind : dieKinds()) addSpawnButton(s, content, kind, index++);
     TileStyle danger;
     danger.fill = Colour(0.62f, 0.2f, 0.2f, 0.92f);
     ObjectRef clear = makeTile(s, content, std::string(names::clearButton), "✕", kTile, danger);
     clear->add<createdice>();
-    placeNext(clear);
-    return group;
-}
-
-ObjectRef buildTopRightGroup(Scene& s) {
-    ObjectRef group = s.create(std::string(names::tarot));
-    group->setPosition({0, kControlsHeight, 0});
-    ObjectRef settings = makeTile(s, group, std::string(names::settings), "⚙", kTile);
-    settings->setLocalPosition({-(kGap + kTile / 2), 0, -(kGap + kTile / 2)});
-    auto& opener = settings->add<infobuttonscript>();
-    opener.info = TemplateRef{"panels/settings"};
-    opener.infowebgl = TemplateRef{"panels/settings"};
-    ObjectRef sets = makeTile(s, group, std::string(names::sets), "☰", kTile);
-    sets->setLocalPosition({-(2 * kGap + 1.5f * kTile), 0, -(kGap + kTile / 2)});
-    auto& setsOpener = sets->add<infobuttonscript>();
-    setsOpener.info = TemplateRef{"panels/sets"};
-    setsOpener.infowebgl = TemplateRef{"panels/sets"};
+    placeInBar(clear, index);
     return group;
 }
 
 ObjectRef buildTotalGroup(Scene& s, ObjectRef controller) {
-    ObjectRef group = s.create(std::string(names::deger));
-    group->setPosition({0, kControlsHeight, 0});
+    ObjectRef group = makeCornerGroup(s, names::deger, {kCornerInset, 0, kGap + 0.5f}, {kTile + kGap, 0, 0});
     const Colour ink(0.96f, 0.96f, 0.98f, 1);
     ObjectRef total = makeFlatText(s, group, "toplam", "0", 0.2f, ink);
     total->get<TextRenderer>()->anchor = TextAnchor::MiddleLeft;
@@ -162,19 +151,13 @@ ObjectRef buildTotalGroup(Scene& s, ObjectRef controller) {
     modifier->setLocalPosition({kGap + 0.02f, 0, kGap + 0.28f});
     // The help button sits above the total, apart from the groups H hides, so a second H
     // brings back only the dice and deck buttons.
-    ObjectRef info = makeTile(s, group, "info", "?", kTile);
+    ObjectRef info = addPanelButton(s, names::deger, "info", "?", TemplateRef{std::string(kHelpPanel)});
     info->tag = std::string(tags::infoButton);
-    info->setLocalPosition({kGap + kTile / 2, 0, kGap + 0.5f});
-    auto& infoOpener = info->add<infobuttonscript>();
-    infoOpener.info = TemplateRef{"panels/info"};
-    infoOpener.infowebgl = TemplateRef{"panels/info"};
     auto* z = controller->get<zarsenaryosu>();
     z->solalt = total;
     z->degermodifier = modifier;
     return group;
 }
-
-}  // namespace
 
 void buildMainScene(Scene& s) {
     buildFloor(s);
@@ -183,7 +166,9 @@ void buildMainScene(Scene& s) {
     general->add<zarsenaryosu>();
     ObjectRef cam = buildCamera(s);
     ObjectRef plus = buildAddDiceGroup(s);
-    ObjectRef topRight = buildTopRightGroup(s);
+    // The top-right group fills leftwards from its corner with the other features' buttons.
+    ObjectRef topRight =
+        makeCornerGroup(s, names::tarot, {-kCornerInset, 0, -kCornerInset}, {-(kTile + kGap), 0, 0});
     ObjectRef total = buildTotalGroup(s, general);
     auto& anchors = s.create("layout")->add<plusgroupscript>();
     anchors.plusgroup = plus;
@@ -192,18 +177,16 @@ void buildMainScene(Scene& s) {
     auto& k = cam->add<kamera>();
     k.plusbutton = plus;
     k.tarotbuton = topRight;
-    k.setting = TemplateRef{"panels/settings"};
     cam->add<ResponsiveCamera>();
 }
+
+}  // namespace
 
 void registerTable(Scene& scene) {
     registerTableMaterials(scene.resources());
     registerDiceTemplates(scene);
     registerHelpPanel(scene);
-    sets::registerDialogTemplates(scene);
-    sets::registerSetPanel(scene);
-    settings::registerSettingsPanel(scene);
     scene.registerSceneBuilder(std::string(kMainScene), buildMainScene);
 }
 
-}  // namespace zr::app
+}  // namespace zr::table

@@ -1,0 +1,50 @@
+// Every key of the preferences store the game reads or writes, declared once
+// with its type and the value an absent key stands for, and the readers of the
+// values that span several keys. Features read and write settings only through
+// these declarations.
+#pragma once
+#include <cstdint>
+#include <string_view>
+
+#include "platform/core/colour.h"
+#include "platform/prefs/prefs.h"
+
+namespace zr::table::keys {
+
+// Global theme number, 1 to the number of theme files; 0 until the first die writes 1.
+inline constexpr PrefKey<int32_t> dicetheme{"dicetheme", 0};
+// 1: theme skins off for dice without a skin of their own.
+inline constexpr PrefKey<int32_t> skinOff{"skin_off", 0};
+// 1: borders off (dice are clamped to the view and thrown harder).
+inline constexpr PrefKey<int32_t> bordersOff{"fizikselolmayansinirar", 0};
+inline constexpr PrefKey<int32_t> mute{"mute", 0};
+// The global modifier added once to the table total.
+inline constexpr PrefKey<int32_t> modifier{"modifier", 0};
+// Camera zoom multiplier; 0 means never stored: the camera keeps its own.
+inline constexpr PrefKey<float> scalemultiplier{"scalemultiplier", 0.0f};
+// The display language, a language name of the language table ("english").
+inline constexpr PrefKey<std::string_view> language{"language", ""};
+
+// The table background, one int per channel, 0 to 255.
+inline constexpr PrefKey<int32_t> rBackground{"r_background_color", 0};
+inline constexpr PrefKey<int32_t> gBackground{"g_background_color", 0};
+inline constexpr PrefKey<int32_t> bBackground{"b_background_color", 0};
+// The common text colour of dice, one float per channel, 0 to 1.
+inline constexpr PrefKey<float> rText{"r_public_text_color", 0.0f};
+inline constexpr PrefKey<float> gText{"g_public_text_color", 0.0f};
+inline constexpr PrefKey<float> bText{"b_public_text_color", 0.0f};
+
+// The list of saved dice-set names, and the prefix of each set's own key.
+inline constexpr PrefKey<std::string_view> diceset{"Diceset", ""};
+inline constexpr std::string_view dicesetPrefix = "Diceset_";
+
+}  // namespace zr::table::keys
+
+namespace zr::table {
+
+// The stored table background (alpha 1).
+Colour backgroundColour(const Prefs& prefs);
+// The stored common text colour of dice (alpha 1).
+Colour publicTextColour(const Prefs& prefs);
+
+}  // namespace zr::table
