@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <algorithm>
 #include <charconv>
 #include <functional>
 #include <map>
@@ -38,6 +39,31 @@ bool parseCount(const std::string& text, int max, int& out) {
     if (!v || *v < 0 || *v > max) return false;
     out = *v;
     return true;
+}
+
+// A long option given in full or by an unambiguous beginning ("--vers").
+struct LongName {
+    std::string name;       // the full name; empty when nothing matches
+    std::string ambiguous;  // " '--fairness' '--frames'" when several do
+};
+
+template <typename Flags, typename Valued>
+LongName matchLongName(const std::string& given, const Flags& flags, const Valued& valued) {
+    if (flags.contains(given) || valued.contains(given)) return {given, {}};
+    std::vector<std::string> candidates;
+    const auto collect = [&](const auto& table) {
+        for (const auto& entry : table)
+            if (entry.first.rfind("--", 0) == 0 && entry.first.rfind(given, 0) == 0) candidates.push_back(entry.first);
+    };
+    collect(flags);
+    collect(valued);
+    if (candidates.size() == 1) return {candidates.front(), {}};
+    LongName result;
+    if (candidates.size() > 1) {
+        std::sort(candidates.begin(), candidates.end());
+        for (const auto& c : candidates) result.ambiguous += " '" + c + "'";
+    }
+    return result;
 }
 
 }  // namespace
@@ -82,12 +108,30 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         {"--fullscreen", &o.fullscreen}, {"--headless", &o.headless},
     };
 
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < args.size(); ++i) {
-        std::string name = args[i];
+        const std::string& arg = args[i];
+        if (!optionsEnded && arg == "--") {
+            optionsEnded = true;
+            continue;
+        }
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            result.error = "extra operand '" + arg + "': zarmasa takes no operands (everything after '--' is one)";
+            return result;
+        }
+        std::string name = arg;
         std::optional<std::string> value;
         if (const auto eq = name.find('='); name.rfind("--", 0) == 0 && eq != std::string::npos) {
             value = name.substr(eq + 1);
             name = name.substr(0, eq);
+        }
+        if (name.rfind("--", 0) == 0) {
+            const LongName match = matchLongName(name, flags, valued);
+            if (!match.ambiguous.empty()) {
+                result.error = "option '" + name + "' is ambiguous; possibilities:" + match.ambiguous;
+                return result;
+            }
+            if (!match.name.empty()) name = match.name;
         }
         if (auto f = flags.find(name); f != flags.end()) {
             if (value) {
@@ -99,7 +143,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         auto p = valued.find(name);
         if (p == valued.end()) {
-            result.error = "unknown option '" + args[i] + "'";
+            result.error = "unknown option '" + arg + "'";
             return result;
         }
         if (!value) {
@@ -126,11 +170,12 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
 }
 
 std::string usageText() {
-    return "Usage: zarmasa [options]\n"
+    return "Usage: zarmasa [OPTION]...\n"
            "A 3D dice table for tabletop role-playing games.\n"
+           "Long options may be shortened to any unambiguous beginning (--vers); '--' ends the options.\n"
            "\n"
-           "  --help                 show this text\n"
-           "  --version              show the version\n"
+           "  -h, --help             show this text\n"
+           "  --version              show the version, the licence and the copyright\n"
            "  --size WxH             window size (default 1280x720; portrait sizes are fine)\n"
            "  --fullscreen           start in desktop fullscreen (F11 toggles)\n"
            "  --prefs PATH           preferences file (default: the user's data folder)\n"
@@ -152,7 +197,14 @@ std::string usageText() {
            "Exit codes: 0 success, 1 a failure during the run, 2 bad arguments or script.\n";
 }
 
-std::string versionText() { return std::string("zarmasa ") + ZARMASA_VERSION; }
+std::string versionText() {
+    return std::string("zarmasa ") + ZARMASA_VERSION +
+           "\n"
+           "Copyright (C) 2026 the Zarmasa developers\n"
+           "License: MIT <https://opensource.org/licenses/MIT>\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::filesystem::path defaultResourceDir(const std::filesystem::path& executableDir) {
     std::error_code ec;

@@ -35,11 +35,15 @@ struct ParsedOptions {
     bool ok() const { return error.empty(); }
 };
 
-// Parses the arguments after the program name. "--name value" and
-// "--name=value" are both accepted. Errors name the offending argument.
+// Parses the arguments after the program name as GNU programs do: "--name
+// value" and "--name=value" are both accepted, a long option may be shortened
+// to an unambiguous beginning, and "--" ends the options (the program takes
+// no operands, so anything after it is an error). Errors name the offending
+// argument; the caller adds the program's name.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
 
 std::string usageText();
+// Name and version, copyright and licence lines; ends with a newline.
 std::string versionText();
 
 // "resources" beside the executable when that folder exists, else the

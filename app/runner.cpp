@@ -209,7 +209,7 @@ int runMain(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.ok()) {
-        std::cerr << "zarmasa: " << parsed.error << "\nTry 'zarmasa --help'.\n";
+        std::cerr << "zarmasa: " << parsed.error << "\nTry 'zarmasa --help' for more information.\n";
         return kExitBadInput;
     }
     const Options& o = parsed.options;
@@ -218,7 +218,7 @@ int runMain(int argc, char** argv) {
         return kExitOk;
     }
     if (o.version) {
-        std::cout << versionText() << "\n";
+        std::cout << versionText();
         return kExitOk;
     }
     if (!o.fairnessKind.empty()) return runFairness(o.fairnessKind, o.fairnessThrows, o.seed.value_or(1));

@@ -61,8 +61,13 @@ TEST_F(Executable, HelpVersionAndBadOptions) {
     EXPECT_NE(out().find("wait-rest"), std::string::npos) << "the script commands are listed";
     EXPECT_EQ(run("--version"), 0);
     EXPECT_EQ(out().rfind("zarmasa ", 0), 0u) << out();
+    EXPECT_NE(out().find("\nCopyright (C) "), std::string::npos) << out();
+    EXPECT_NE(out().find("\nLicense: MIT"), std::string::npos) << out();
     EXPECT_EQ(run("--frames 1 --bogus"), 2);
-    EXPECT_NE(err().find("unknown option '--bogus'"), std::string::npos) << err();
+    EXPECT_EQ(err(), "zarmasa: unknown option '--bogus'\nTry 'zarmasa --help' for more information.\n");
+    EXPECT_EQ(run("-- --help"), 2);
+    EXPECT_EQ(out(), "") << "--help after '--' is an operand, not a request for help";
+    EXPECT_NE(err().find("zarmasa: extra operand '--help'"), std::string::npos) << err();
 }
 
 TEST_F(Executable, BadScriptStopsWithItsLineBeforeAnythingRuns) {

@@ -64,6 +64,12 @@ TEST(Options, BadArgumentsAreRefusedByName) {
         {{"--throws", "5"}, "--throws goes with --fairness"},
         {{"--fairness", "d6", "--throws", "0"}, "bad value '0' for --throws"},
         {{"--headless=yes"}, "takes no value"},
+        {{"--f", "1"}, "option '--f' is ambiguous; possibilities: '--fairness' '--frames' '--fullscreen'"},
+        {{"--", "--help"}, "extra operand '--help'"},  // '--' ends the options
+        {{"roll.txt"}, "extra operand 'roll.txt'"},
+        {{"-x"}, "unknown option '-x'"},
+        {{"--sizes", "8x8"}, "unknown option '--sizes'"},  // longer than any name: no match
+        {{"--vers=1"}, "option --version takes no value"},
     };
     for (const Case& c : cases) {
         const ParsedOptions p = parseOptions(c.args);
@@ -71,6 +77,19 @@ TEST(Options, BadArgumentsAreRefusedByName) {
         EXPECT_NE(p.error.find(c.error), std::string::npos) << "got: " << p.error;
     }
     EXPECT_TRUE(parseOptions({"--headless", "--help"}).ok()) << "help needs nothing else";
+}
+
+TEST(Options, UnambiguousBeginningsAndTheEndOfOptions) {
+    const ParsedOptions p = parseOptions({"--si", "640x480", "--head", "--fr=3", "--see", "7", "--fu", "--"});
+    ASSERT_TRUE(p.ok()) << p.error;
+    EXPECT_EQ(p.options.width, 640);
+    EXPECT_EQ(p.options.height, 480);
+    EXPECT_TRUE(p.options.headless && p.options.fullscreen);
+    EXPECT_EQ(p.options.frames, 3);
+    EXPECT_EQ(p.options.seed, 7u);
+    EXPECT_TRUE(parseOptions({"--vers"}).options.version);
+    EXPECT_TRUE(parseOptions({"--hel"}).options.help);
+    EXPECT_FALSE(parseOptions({"--he"}).ok()) << "--help and --headless both begin so";
 }
 
 TEST(Script, EveryCommandParses) {
