@@ -193,7 +193,8 @@ int App::finish() {
             exitCode_ = kExitFailure;
     }
     if (!options_.dump.empty() && !dump(options_.dump)) exitCode_ = kExitFailure;
-    if (!prefs_->save()) exitCode_ = kExitFailure;
+    // A run whose changes could not be kept did not do all it was asked.
+    if (!prefs_->save() || !prefs_->keepsChanges()) exitCode_ = kExitFailure;
     if (player_ && player_->failures() > 0 && exitCode_ == kExitOk) exitCode_ = kExitFailure;
     return exitCode_;
 }

@@ -32,7 +32,7 @@ inline constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
 
 // Exit codes of the program.
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;    // a part failed at run time (window, a screenshot, a dump)
+inline constexpr int kExitFailure = 1;    // a part failed at run time (window, a screenshot, a dump, the store)
 inline constexpr int kExitBadInput = 2;   // bad arguments or script
 
 class App {

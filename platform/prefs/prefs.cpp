@@ -92,9 +92,13 @@ bool isBusy(int rc) {
     return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
 }
 
-// Why a store could not be used, and what to do about it.
+// Why a store could not be used, and what to do about it. Only a file that
+// SQLite itself finds damaged (not a database, corrupt, failing its quick
+// check, another schema) may be moved aside; anything else (locks, read-only
+// files and folders, a full disk, I/O errors) says nothing about the data in
+// the file, which stays where and as it is.
 struct OpenProblem {
-    enum class Kind { none, unusable, busy } kind = Kind::none;
+    enum class Kind { none, damaged, unavailable } kind = Kind::none;
     std::string reason;
 };
 
@@ -105,11 +109,39 @@ std::string oneLine(std::string text) {
     return text;
 }
 
-OpenProblem problemFrom(int rc, std::string reason) {
-    return {isBusy(rc) ? OpenProblem::Kind::busy : OpenProblem::Kind::unusable, oneLine(std::move(reason))};
+bool isDamage(int rc) {
+    const int primary = rc & 0xFF;
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
 }
 
-OpenProblem unusable(std::string reason) { return {OpenProblem::Kind::unusable, oneLine(std::move(reason))}; }
+OpenProblem problemFrom(int rc, std::string reason) {
+    if (isBusy(rc)) reason += " (locked by another program)";
+    return {isDamage(rc) ? OpenProblem::Kind::damaged : OpenProblem::Kind::unavailable, oneLine(std::move(reason))};
+}
+
+OpenProblem damaged(std::string reason) { return {OpenProblem::Kind::damaged, oneLine(std::move(reason))}; }
+
+// Read-only connections read what is there and never write, not even the
+// journal mode or an empty table.
+// Immutable is the last resort for a WAL store in a folder we may not write,
+// where SQLite cannot make the shared-memory file: file is then a URI.
+enum class Access { readWrite, readOnly, immutable };
+
+// "file:" URI of a path that takes no locks and reads the main file only.
+std::string immutableUri(const fs::path& file) {
+    std::string uri = "file:";
+    for (const char c : fs::absolute(file).string()) {
+        if (c == '%' || c == '?' || c == '#') {
+            static const char* const hex = "0123456789ABCDEF";
+            uri += '%';
+            uri += hex[(static_cast<unsigned char>(c) >> 4) & 0xF];
+            uri += hex[static_cast<unsigned char>(c) & 0xF];
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
 
 // Runs sql that returns at most one row and gives its first column as text.
 std::optional<std::string> singleText(sqlite3* db, std::string_view sql, int& rc, std::string& message) {
@@ -132,7 +164,7 @@ OpenProblem quickCheck(sqlite3* db) {
     int rc = SQLITE_OK;
     while ((rc = check.step()) == SQLITE_ROW) {
         const std::string line = check.columnText(0);
-        if (line != "ok") return unusable("quick_check: " + line);
+        if (line != "ok") return damaged("quick_check: " + line);
     }
     if (rc != SQLITE_DONE) return problemFrom(rc, "quick_check: " + check.message());
     return {};
@@ -140,7 +172,7 @@ OpenProblem quickCheck(sqlite3* db) {
 
 // The prefs table must be ours: exactly the columns key, type, value. An
 // empty database gets the table; one with other tables only is not ours.
-OpenProblem ensureSchema(sqlite3* db) {
+OpenProblem ensureSchema(sqlite3* db, Access access) {
     Statement tables(db, "SELECT name FROM sqlite_master WHERE type = 'table'");
     if (!tables.ok()) return problemFrom(tables.code(), "schema: " + tables.message());
     bool hasPrefs = false, hasOthers = false;
@@ -149,7 +181,8 @@ OpenProblem ensureSchema(sqlite3* db) {
     if (rc != SQLITE_DONE) return problemFrom(rc, "schema: " + tables.message());
 
     if (!hasPrefs) {
-        if (hasOthers) return unusable("another schema: no prefs table");
+        if (hasOthers) return damaged("another schema: no prefs table");
+        if (access != Access::readWrite) return {};
         Statement create(db, kCreateTable);
         if (!create.ok() || !create.run()) return problemFrom(create.code(), "create table: " + create.message());
         return {};
@@ -159,12 +192,18 @@ OpenProblem ensureSchema(sqlite3* db) {
     std::vector<std::string> names;
     while ((rc = columns.step()) == SQLITE_ROW) names.push_back(columns.columnText(1));
     if (rc != SQLITE_DONE) return problemFrom(rc, "schema: " + columns.message());
-    if (names != std::vector<std::string>{"key", "type", "value"}) return unusable("another schema: prefs columns differ");
+    if (names != std::vector<std::string>{"key", "type", "value"}) return damaged("another schema: prefs columns differ");
     return {};
+}
+
+bool hasTable(sqlite3* db, const char* name) {
+    Statement query(db, "SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1");
+    return query.ok() && query.bindText(1, name) && query.step() == SQLITE_ROW;
 }
 
 template <typename Values>
 OpenProblem loadRows(sqlite3* db, Values& values) {
+    if (!hasTable(db, "prefs")) return {};  // an empty store opened read-only
     Statement rows(db, "SELECT key, type, value FROM prefs");
     if (!rows.ok()) return problemFrom(rows.code(), "read: " + rows.message());
     int skipped = 0;
@@ -196,34 +235,51 @@ OpenProblem loadRows(sqlite3* db, Values& values) {
 }
 
 template <typename Database, typename Values>
-OpenProblem openStore(const std::string& file, Database& out, Values& values) {
+OpenProblem openStore(const std::string& file, Access access, Database& out, Values& values) {
     sqlite3* raw = nullptr;
-    const int rc = sqlite3_open_v2(file.c_str(), &raw, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    if (access == Access::readOnly) flags = SQLITE_OPEN_READONLY;
+    if (access == Access::immutable) flags = SQLITE_OPEN_READONLY | SQLITE_OPEN_URI;
+    const int rc = sqlite3_open_v2(file.c_str(), &raw, flags, nullptr);
     Database db(raw);
     if (rc != SQLITE_OK) return problemFrom(rc, std::string("open: ") + (raw ? sqlite3_errmsg(raw) : "out of memory"));
     sqlite3_extended_result_codes(db.get(), 1);
     sqlite3_busy_timeout(db.get(), kBusyTimeoutMs);
 
-    // The first statement is the first read of the file: garbage shows here.
     int code = SQLITE_OK;
     std::string message;
-    const std::optional<std::string> mode = singleText(db.get(), "PRAGMA journal_mode=WAL", code, message);
-    if (!mode) return problemFrom(code, "journal mode: " + message);
-    // WAL keeps each save atomic against a kill; NORMAL syncing may lose the
-    // last saves on power loss but never mixes them.
-    if (!singleText(db.get(), "PRAGMA synchronous=NORMAL", code, message))
-        return problemFrom(code, "synchronous: " + message);
+    if (access == Access::readWrite) {
+        // A file we may not write is read through a read-only connection instead.
+        if (sqlite3_db_readonly(db.get(), "main") == 1) return {OpenProblem::Kind::unavailable, "the file is read-only"};
+        // The first statement is the first read of the file: garbage shows here.
+        const std::optional<std::string> mode = singleText(db.get(), "PRAGMA journal_mode=WAL", code, message);
+        if (!mode) return problemFrom(code, "journal mode: " + message);
+        if (*mode != "wal" && *mode != "memory") log::warn("preferences store " + file + " runs in " + *mode + " mode");
+        // WAL keeps each save atomic against a kill; NORMAL syncing may lose the
+        // last saves on power loss but never mixes them.
+        if (!singleText(db.get(), "PRAGMA synchronous=NORMAL", code, message))
+            return problemFrom(code, "synchronous: " + message);
+    }
 
-    for (auto step : {quickCheck, ensureSchema})
-        if (OpenProblem problem = step(db.get()); problem.kind != OpenProblem::Kind::none) return problem;
-    values.clear();
-    if (OpenProblem problem = loadRows(db.get(), values); problem.kind != OpenProblem::Kind::none) return problem;
-
-    if (*mode != "wal" && *mode != "memory") log::warn("preferences store " + file + " runs in " + *mode + " mode");
-    if (sqlite3_db_readonly(db.get(), "main") == 1)
-        log::warn("preferences store " + file + " is read-only; changes will not be saved");
+    if (OpenProblem problem = quickCheck(db.get()); problem.kind != OpenProblem::Kind::none) return problem;
+    if (OpenProblem problem = ensureSchema(db.get(), access); problem.kind != OpenProblem::Kind::none) return problem;
+    Values read;
+    if (OpenProblem problem = loadRows(db.get(), read); problem.kind != OpenProblem::Kind::none) return problem;
+    values = std::move(read);
     out = std::move(db);
     return {};
+}
+
+// What kind of thing stands where the store should be, for the log.
+std::string describe(fs::file_type type) {
+    switch (type) {
+        case fs::file_type::directory: return "a directory";
+        case fs::file_type::fifo: return "a FIFO";
+        case fs::file_type::character:
+        case fs::file_type::block: return "a device";
+        case fs::file_type::socket: return "a socket";
+        default: return "not a regular file";
+    }
 }
 
 std::string utcTimestamp() {
@@ -287,7 +343,9 @@ Prefs::Prefs(Prefs&& other) noexcept
       values_(std::move(other.values_)),
       changed_(std::move(other.changed_)),
       deleted_(std::move(other.deleted_)),
-      clearAll_(std::exchange(other.clearAll_, false)) {}
+      clearAll_(std::exchange(other.clearAll_, false)),
+      unkept_(std::move(other.unkept_)),
+      saveFailing_(other.saveFailing_) {}
 
 Prefs& Prefs::operator=(Prefs&& other) noexcept {
     if (this != &other) {
@@ -298,6 +356,8 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
         changed_ = std::move(other.changed_);
         deleted_ = std::move(other.deleted_);
         clearAll_ = std::exchange(other.clearAll_, false);
+        unkept_ = std::move(other.unkept_);
+        saveFailing_ = other.saveFailing_;
     }
     return *this;
 }
@@ -305,7 +365,7 @@ Prefs& Prefs::operator=(Prefs&& other) noexcept {
 void Prefs::openInMemory() {
     path_.clear();
     values_.clear();
-    if (OpenProblem problem = openStore(":memory:", db_, values_); problem.kind != OpenProblem::Kind::none)
+    if (OpenProblem problem = openStore(":memory:", Access::readWrite, db_, values_); problem.kind != OpenProblem::Kind::none)
         log::error("preferences: in-memory store failed: " + problem.reason);
 }
 
@@ -313,23 +373,56 @@ void Prefs::openOrRecover() {
     std::error_code ec;
     if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
 
-    OpenProblem problem = openStore(path_.string(), db_, values_);
+    // Only a regular file is ever opened: SQLite would block on a FIFO and
+    // write its journal next to a device.
+    const fs::file_status status = fs::status(path_, ec);
+    if (fs::exists(status) && !fs::is_regular_file(status)) {
+        keepChangesInMemory("is " + describe(status.type()));
+        return;
+    }
+
+    OpenProblem problem = openStore(path_.string(), Access::readWrite, db_, values_);
     if (problem.kind == OpenProblem::Kind::none) return;
 
-    if (problem.kind == OpenProblem::Kind::unusable && fs::exists(path_, ec)) {
+    if (problem.kind == OpenProblem::Kind::damaged) {
+        // A symbolic link is left alone: renaming it would not move the data.
+        if (!fs::is_regular_file(fs::symlink_status(path_, ec))) {
+            keepChangesInMemory("is unusable (" + problem.reason + ") and not a regular file, left in place");
+            return;
+        }
         std::string failure;
-        if (const std::optional<fs::path> aside = moveAside(path_, failure)) {
+        const std::optional<fs::path> aside = moveAside(path_, failure);
+        if (!aside) {
+            keepChangesInMemory("is unusable (" + problem.reason + ") and cannot be moved aside: " + failure);
+            return;
+        }
+        const OpenProblem fresh = openStore(path_.string(), Access::readWrite, db_, values_);
+        if (fresh.kind == OpenProblem::Kind::none) {
             log::warn("preferences store " + path_.string() + " is unusable (" + problem.reason + "); moved to " +
                       aside->string() + ", starting a fresh one");
-            problem = openStore(path_.string(), db_, values_);
-            if (problem.kind == OpenProblem::Kind::none) return;
-        } else {
-            problem.reason += "; cannot move it aside: " + failure;
+            return;
         }
+        keepChangesInMemory("was unusable (" + problem.reason + "), moved to " + aside->string() +
+                            ", and no fresh one can be made (" + fresh.reason + ")");
+        return;
     }
-    log::warn("preferences store " + path_.string() + " cannot be used (" + problem.reason +
-              "); preferences are kept in memory only");
-    openInMemory();
+
+    // Unavailable for writing: read what is there without touching it. A
+    // locked store is not read past its lock.
+    Database readOnly;
+    std::string reason = problem.reason;
+    OpenProblem read = openStore(path_.string(), Access::readOnly, readOnly, values_);
+    if (read.kind == OpenProblem::Kind::unavailable && read.reason.find("locked") == std::string::npos &&
+        fs::is_regular_file(path_, ec))
+        read = openStore(immutableUri(path_), Access::immutable, readOnly, values_);
+    if (read.kind == OpenProblem::Kind::none) reason += "; its values were read";
+    keepChangesInMemory("cannot be written (" + reason + ")");
+}
+
+void Prefs::keepChangesInMemory(const std::string& reason) {
+    db_.reset();
+    unkept_ = reason;
+    log::warn("preferences store " + path_.string() + " " + reason + ": changes will not be kept this run");
 }
 
 int32_t Prefs::getInt(std::string_view key, int32_t fallback) const {
@@ -387,13 +480,16 @@ void Prefs::deleteAll() {
     clearAll_ = true;
 }
 
+bool Prefs::hasUnsavedChanges() const { return clearAll_ || !changed_.empty() || !deleted_.empty(); }
+
 bool Prefs::save() {
-    if (!db_) return false;
-    if (!clearAll_ && changed_.empty() && deleted_.empty()) return true;
+    if (!hasUnsavedChanges()) return true;
+    if (!db_) return false;  // said once when the store was opened
     if (!writePending()) return false;
     changed_.clear();
     deleted_.clear();
     clearAll_ = false;
+    saveFailing_ = false;
     return true;
 }
 
@@ -439,7 +535,9 @@ bool Prefs::writePending() {
     if (write()) return true;
     // Undo a half-written transaction so that the next save starts clean.
     if (sqlite3_get_autocommit(db) == 0) sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
-    log::warn("preferences not saved (" + failure + "); values are kept in memory");
+    // Saves come often; one line per run of failures is enough.
+    if (!saveFailing_) log::warn("preferences not saved (" + failure + "); values are kept in memory, will retry");
+    saveFailing_ = true;
     return false;
 }
 

@@ -33,10 +33,14 @@ using PrefValue = std::conditional_t<std::is_same_v<T, std::string_view>, std::s
 class Prefs {
 public:
     // Opens (or creates, with its directories) the store at file and reads it
-    // whole. Never fails: a file that is not a database, fails its quick
-    // check or holds another schema is renamed to "<file>.corrupt-<UTC
-    // timestamp>" (with one log line) and a fresh store is started; when no
-    // file can be used at all the store lives in memory only (one log line).
+    // whole. Never fails. A regular file that SQLite reports as not a
+    // database, corrupt (its quick check included) or of another schema is
+    // renamed to "<file>.corrupt-<UTC timestamp>" and kept there, and a fresh
+    // store is started (one log line). Anything else that stops writing (a
+    // directory, FIFO or device at file, a locked or read-only store or
+    // folder, a full disk, an I/O error) leaves the file exactly as it is:
+    // the values that can be read are read, and the run goes on with
+    // keepsChanges() false (one log line saying so).
     explicit Prefs(std::filesystem::path file);
 
     // A store that is never written to disk, for tests.
@@ -82,10 +86,19 @@ public:
     void deleteAll();
 
     // Writes the changes since the last successful save in one transaction.
-    // On failure logs one line, keeps every value and pending change in
-    // memory (the next save tries again) and returns false. True when there
-    // was nothing to write.
+    // Cheap when nothing changed, so callers may save right after storing the
+    // player's own data. On failure keeps every value and pending change in
+    // memory (the next save tries again) and returns false; one log line for
+    // a run of failures. True when there was nothing to write; false while
+    // changes are pending and keepsChanges() is false.
     bool save();
+
+    // Changes that no save has written yet.
+    bool hasUnsavedChanges() const;
+
+    // False when the file could not be opened for writing, so this run's
+    // changes live in memory only. The store of inMemory() keeps them.
+    bool keepsChanges() const { return unkept_.empty(); }
 
     // $XDG_DATA_HOME/zarmasa/prefs.sqlite3 when XDG_DATA_HOME is an absolute
     // path, else $HOME/.local/share/zarmasa/prefs.sqlite3 (relative to the
@@ -108,6 +121,7 @@ private:
 
     void openOrRecover();
     void openInMemory();
+    void keepChangesInMemory(const std::string& reason);
     void setValue(std::string_view key, Value value);
     bool writePending();
 
@@ -118,6 +132,8 @@ private:
     std::set<std::string, std::less<>> changed_;
     std::set<std::string, std::less<>> deleted_;
     bool clearAll_ = false;
+    std::string unkept_;       // why changes are not kept; empty when they are
+    bool saveFailing_ = false;  // the last save failed and said so
 };
 
 }  // namespace zr

@@ -127,4 +127,13 @@ TEST_F(Executable, HeadlessRunsSaySoInsteadOfTakingScreenshots) {
     EXPECT_NE(err().find("not written"), std::string::npos) << err();
 }
 
+TEST_F(Executable, AStoreThatCannotKeepChangesEndsTheRunWithOne) {
+    fs::create_directories(dir / "folder");
+    writeFile(dir / "folder" / "inside", "kept");
+    EXPECT_EQ(run("--headless --frames 2 --prefs folder"), 1);
+    EXPECT_NE(err().find("changes will not be kept"), std::string::npos) << err();
+    EXPECT_EQ(readFile(dir / "folder" / "inside"), "kept");
+    EXPECT_EQ(fs::directory_iterator(dir / "folder")->path().filename(), "inside");
+}
+
 }  // namespace

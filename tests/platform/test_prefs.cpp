@@ -2,7 +2,11 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -246,10 +250,225 @@ TEST_F(PrefsTest, AStoreThatCannotBeCreatedLivesInMemory) {
     std::ofstream(dir_ / "blocker") << "a file where a directory should be";
     LogCapture capture;
     Prefs prefs(dir_ / "blocker" / "prefs.sqlite3");
-    EXPECT_EQ(capture.lines.size(), 1u);
+    ASSERT_EQ(capture.lines.size(), 1u);
+    EXPECT_NE(capture.lines[0].find("changes will not be kept"), std::string::npos) << capture.lines[0];
+    EXPECT_FALSE(prefs.keepsChanges());
+    EXPECT_TRUE(prefs.save()) << "nothing to save yet";
     prefs.setInt("x", 4);
     EXPECT_EQ(prefs.getInt("x"), 4);
-    EXPECT_TRUE(prefs.save());
+    EXPECT_FALSE(prefs.save());
+    EXPECT_EQ(capture.lines.size(), 1u) << "said once, when opened";
+}
+
+std::string fileBytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// Things that are not store files stay exactly what they are.
+TEST_F(PrefsTest, NonFilesAreLeftAloneAndTheStoreLivesInMemory) {
+    struct Case {
+        const char* name;
+        std::function<void(const fs::path&)> make;
+        fs::file_type type;
+    };
+    const Case cases[] = {
+        {"directory",
+         [](const fs::path& at) {
+             fs::create_directories(at);
+             std::ofstream(at / "inside") << "kept";
+         },
+         fs::file_type::directory},
+        {"FIFO", [](const fs::path& at) { ASSERT_EQ(mkfifo(at.c_str(), 0644), 0); }, fs::file_type::fifo},
+        {"device",
+         [](const fs::path& at) {
+             // The null device itself where we may make one, else a link to it.
+             if (mknod(at.c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) fs::create_symlink("/dev/null", at);
+         },
+         fs::file_type::character},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        fs::create_directories(file_.parent_path());
+        c.make(file_);
+        {
+            LogCapture capture;
+            Prefs prefs(file_);
+            ASSERT_EQ(capture.lines.size(), 1u);
+            EXPECT_NE(capture.lines[0].find("changes will not be kept"), std::string::npos) << capture.lines[0];
+            EXPECT_FALSE(prefs.keepsChanges());
+            prefs.setInt("x", 4);
+            EXPECT_EQ(prefs.getInt("x"), 4);
+            EXPECT_FALSE(prefs.save());
+        }
+        EXPECT_EQ(fs::status(file_).type(), c.type);
+        std::vector<std::string> beside;
+        for (const auto& entry : fs::directory_iterator(file_.parent_path()))
+            beside.push_back(entry.path().filename().string());
+        EXPECT_EQ(beside, std::vector<std::string>{file_.filename().string()});
+        if (c.type == fs::file_type::directory) {
+            EXPECT_EQ(fileBytes(file_ / "inside"), "kept");
+        }
+    }
+    struct stat device {};
+    if (lstat(file_.c_str(), &device) == 0 && S_ISCHR(device.st_mode)) {
+        EXPECT_EQ(device.st_rdev, makedev(1, 3));
+    }
+}
+
+// Runs body in a child process: as the user "nobody" when we are root (root
+// ignores file modes), and with a private mount table when asked. The body
+// returns its failures as text; empty means it passed.
+struct ChildRun {
+    bool skipped = false;
+    std::string failures;
+};
+ChildRun inChild(bool privateMounts, const std::function<std::string()>& body) {
+    int channel[2];
+    if (pipe(channel) != 0) return {false, "pipe failed"};
+    const pid_t child = fork();
+    if (child == 0) {
+        close(channel[0]);
+        std::string report;
+        if (privateMounts && (unshare(CLONE_NEWNS) != 0 || mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0))
+            report = "skip";
+        if (report.empty()) report = body();
+        if (!report.empty() && write(channel[1], report.data(), report.size()) < 0) _exit(2);
+        _exit(0);
+    }
+    close(channel[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = read(channel[0], buffer, sizeof buffer)) > 0;) report.append(buffer, std::size_t(n));
+    close(channel[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) report += " (child ended badly: " + std::to_string(status) + ")";
+    if (report == "skip") return {true, ""};
+    return {false, report};
+}
+
+bool dropRoot() {
+    if (geteuid() != 0) return true;
+    return setgid(65534) == 0 && setuid(65534) == 0;
+}
+
+constexpr int kHealthyValues = 70;
+
+void writeHealthyStore(const fs::path& file, bool rollbackJournal) {
+    {
+        Prefs prefs(file);
+        for (int i = 0; i < kHealthyValues; ++i) prefs.setInt("setting" + std::to_string(i), i);
+    }
+    if (rollbackJournal) execOnFile(file, "PRAGMA journal_mode=DELETE");
+}
+
+// Opens the store and checks that it read what it could, said once that
+// changes will not be kept, and refuses to pretend a save worked.
+std::string openUnwritable(const fs::path& file, bool valuesReadable) {
+    std::string failures;
+    LogCapture capture;
+    Prefs prefs(file);
+    if (capture.lines.size() != 1) failures += "expected one log line, got " + std::to_string(capture.lines.size()) + "; ";
+    for (const std::string& line : capture.lines)
+        if (line.find("changes will not be kept") == std::string::npos) failures += "log: " + line + "; ";
+    int read = 0;
+    for (int i = 0; i < kHealthyValues; ++i) read += prefs.getInt("setting" + std::to_string(i), -1) == i;
+    if (read != (valuesReadable ? kHealthyValues : 0)) failures += "read " + std::to_string(read) + " values; ";
+    if (prefs.keepsChanges()) failures += "claims to keep changes; ";
+    prefs.setInt("new", 1);
+    if (prefs.save()) failures += "a save claims success; ";
+    return failures;
+}
+
+void chownTree(const fs::path& dir) {
+    if (geteuid() != 0) return;
+    for (const auto& entry : fs::recursive_directory_iterator(dir)) ASSERT_EQ(chown(entry.path().c_str(), 65534, 65534), 0);
+    ASSERT_EQ(chown(dir.c_str(), 65534, 65534), 0);
+}
+
+// Healthy stores we may not write are read, left byte for byte as they were,
+// and never moved aside.
+TEST_F(PrefsTest, HealthyStoresThatCannotBeWrittenAreReadAndLeftAlone) {
+    struct Case {
+        const char* name;
+        bool rollbackJournal;
+        fs::perms fileMode, folderMode;
+    };
+    const fs::perms rw = fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms ro = fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read;
+    const fs::perms folderRw = fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                               fs::perms::others_read | fs::perms::others_exec;
+    const fs::perms folderRo = folderRw & ~fs::perms::owner_write;
+    const Case cases[] = {
+        {"read-only rollback store", true, ro, folderRw},
+        {"read-only WAL store", false, ro, folderRw},
+        {"rollback store in a read-only folder", true, rw, folderRo},
+        {"WAL store in a read-only folder", false, rw, folderRo},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(dir_);
+        writeHealthyStore(file_, c.rollbackJournal);
+        const std::string before = fileBytes(file_);
+        chownTree(dir_);
+        fs::permissions(dir_, folderRw);
+        fs::permissions(file_, c.fileMode);
+        fs::permissions(file_.parent_path(), c.folderMode);
+        const ChildRun run = inChild(false, [&] { return dropRoot() ? openUnwritable(file_, true) : "cannot drop root"; });
+        EXPECT_EQ(run.failures, "");
+        fs::permissions(file_.parent_path(), folderRw);
+        EXPECT_EQ(fileBytes(file_), before);
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_EQ(Prefs(file_).getInt("setting69"), 69);
+    }
+}
+
+TEST_F(PrefsTest, ALockedStoreIsLeftAlone) {
+    for (const bool rollbackJournal : {true, false}) {
+        SCOPED_TRACE(rollbackJournal ? "rollback journal" : "WAL");
+        fs::remove_all(dir_);
+        writeHealthyStore(file_, rollbackJournal);
+        const std::string before = fileBytes(file_);
+        // Another program holds the store for itself.
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(file_.c_str(), &other), SQLITE_OK);
+        if (!rollbackJournal) {
+            ASSERT_EQ(sqlite3_exec(other, "PRAGMA locking_mode=EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        }
+        ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        EXPECT_EQ(openUnwritable(file_, false), "");
+        sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+        sqlite3_close(other);
+        EXPECT_EQ(fileBytes(file_), before);
+        EXPECT_TRUE(asideFiles().empty());
+        EXPECT_EQ(Prefs(file_).getInt("setting69"), 69);
+    }
+}
+
+// A disk that is full at start-up: a tiny file system filled to the brim.
+TEST_F(PrefsTest, AFullDiskAtStartKeepsTheStore) {
+    fs::create_directories(dir_);
+    std::string before;
+    const ChildRun run = inChild(true, [&]() -> std::string {
+        if (mount("zarmasa-tiny", dir_.c_str(), "tmpfs", 0, "size=256k") != 0) return "skip";
+        writeHealthyStore(file_, false);
+        before = fileBytes(file_);
+        {
+            std::ofstream filler(dir_ / "filler", std::ios::binary);
+            const std::string block(4096, 'f');
+            while (filler.write(block.data(), block.size())) {
+            }
+        }
+        std::string failures = openUnwritable(file_, true);
+        if (fileBytes(file_) != before) failures += "the store changed; ";
+        for (const auto& entry : fs::directory_iterator(file_.parent_path()))
+            if (entry.path().filename().string().find(".corrupt-") != std::string::npos) failures += "moved aside; ";
+        return failures;
+    });
+    if (run.skipped) GTEST_SKIP() << "no private tmpfs can be mounted here";
+    EXPECT_EQ(run.failures, "");
 }
 
 TEST_F(PrefsTest, AFailedSaveKeepsTheValuesForTheNextSave) {
