@@ -29,12 +29,9 @@ struct DumpHooks {
     // Text of an object without a TextRenderer; nullopt when it has none. When
     // unset, an interface text's (UiText) or input field's text is written.
     std::function<std::optional<std::string>(const GameObject&)> uiText;
-    // The preference keys to write; knownPrefsKeys when empty.
+    // The preference keys to write; every stored key when unset.
     std::function<std::vector<std::string>(const Prefs&)> prefsKeys;
 };
-
-// The keys of the game's settings that are present, and every saved dice set's key.
-std::vector<std::string> knownPrefsKeys(const Prefs& prefs);
 
 // prefs may be null (no "prefs" entries then).
 std::string dumpJson(Scene& scene, const Prefs* prefs, const DumpHooks& hooks = {});

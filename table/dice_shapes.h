@@ -72,8 +72,4 @@ std::string upwardValue(const DieShape& shape, const glm::quat& q);
 // the screen. An unknown value gives the identity.
 glm::quat restingRotationFor(const DieShape& shape, const std::string& value);
 
-// Euler angles in degrees, in the engine's convention: rotation = Ry * Rx * Rz
-// (about z first, then x, then y).
-glm::quat quatFromEulerYXZ(glm::vec3 degrees);
-
 }  // namespace zr::table

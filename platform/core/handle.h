@@ -17,29 +17,35 @@ class Component;
 GameObject* resolveObject(const Scene* scene, std::uint32_t index, std::uint32_t generation);
 Component* resolveComponent(const Scene* scene, std::uint32_t index, std::uint32_t generation);
 
-class ObjectRef {
+// What both kinds of reference share: a scene, a slot index and the slot's generation
+// when the reference was taken. Derived supplies `static Target* resolve(scene, index,
+// generation)`, nullptr once the slot was freed or reused.
+template <class Target, class Derived>
+class SlotRef {
 public:
-    ObjectRef() = default;
-    ObjectRef(const Scene* scene, std::uint32_t index, std::uint32_t generation)
-        : scene_(scene), index_(index), generation_(generation) {}
-
-    // The object, or nullptr when none or destroyed.
-    GameObject* get() const { return scene_ ? resolveObject(scene_, index_, generation_) : nullptr; }
+    // The target, or nullptr when none or destroyed.
+    Target* get() const { return scene_ ? Derived::resolve(scene_, index_, generation_) : nullptr; }
     explicit operator bool() const { return get() != nullptr; }
-    GameObject* operator->() const {
-        GameObject* object = get();
-        assert(object && "dereferencing a none object reference");
-        return object;
+    Target* operator->() const {
+        Target* target = get();
+        assert(target && "dereferencing a none reference");
+        return target;
     }
-    GameObject& operator*() const { return *operator->(); }
+    Target& operator*() const { return *operator->(); }
 
+    const Scene* scene() const { return scene_; }
     std::uint32_t index() const { return index_; }
     std::uint32_t generation() const { return generation_; }
     // Identity: same slot and generation (two nones are equal).
-    friend bool operator==(const ObjectRef& a, const ObjectRef& b) {
+    friend bool operator==(const Derived& a, const Derived& b) {
         if (!a.scene_ || !b.scene_) return !a.get() && !b.get();
         return a.scene_ == b.scene_ && a.index_ == b.index_ && a.generation_ == b.generation_;
     }
+
+protected:
+    SlotRef() = default;
+    SlotRef(const Scene* scene, std::uint32_t index, std::uint32_t generation)
+        : scene_(scene), index_(index), generation_(generation) {}
 
 private:
     const Scene* scene_ = nullptr;
@@ -47,42 +53,37 @@ private:
     std::uint32_t generation_ = 0;
 };
 
+class ObjectRef : public SlotRef<GameObject, ObjectRef> {
+public:
+    ObjectRef() = default;
+    ObjectRef(const Scene* scene, std::uint32_t index, std::uint32_t generation)
+        : SlotRef(scene, index, generation) {}
+
+private:
+    friend class SlotRef<GameObject, ObjectRef>;
+    static GameObject* resolve(const Scene* scene, std::uint32_t index, std::uint32_t generation) {
+        return resolveObject(scene, index, generation);
+    }
+};
+
 // A reference to a component of type T (or a subclass of T).
 template <class T>
-class Ref {
+class Ref : public SlotRef<T, Ref<T>> {
 public:
     Ref() = default;
     Ref(const Scene* scene, std::uint32_t index, std::uint32_t generation)
-        : scene_(scene), index_(index), generation_(generation) {}
+        : SlotRef<T, Ref<T>>(scene, index, generation) {}
     template <class U>
     Ref(const Ref<U>& other)  // up-casts, like pointers
-        : scene_(other.scene()), index_(other.index()), generation_(other.generation()) {
+        : SlotRef<T, Ref<T>>(other.scene(), other.index(), other.generation()) {
         static_assert(std::is_base_of_v<T, U>);
     }
 
-    T* get() const {
-        return scene_ ? static_cast<T*>(resolveComponent(scene_, index_, generation_)) : nullptr;
-    }
-    explicit operator bool() const { return get() != nullptr; }
-    T* operator->() const {
-        T* component = get();
-        assert(component && "dereferencing a none component reference");
-        return component;
-    }
-    T& operator*() const { return *operator->(); }
-
-    const Scene* scene() const { return scene_; }
-    std::uint32_t index() const { return index_; }
-    std::uint32_t generation() const { return generation_; }
-    friend bool operator==(const Ref& a, const Ref& b) {
-        if (!a.scene_ || !b.scene_) return !a.get() && !b.get();
-        return a.scene_ == b.scene_ && a.index_ == b.index_ && a.generation_ == b.generation_;
-    }
-
 private:
-    const Scene* scene_ = nullptr;
-    std::uint32_t index_ = 0;
-    std::uint32_t generation_ = 0;
+    friend class SlotRef<T, Ref<T>>;
+    static T* resolve(const Scene* scene, std::uint32_t index, std::uint32_t generation) {
+        return static_cast<T*>(resolveComponent(scene, index, generation));
+    }
 };
 
 }  // namespace zr

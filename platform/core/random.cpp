@@ -41,9 +41,4 @@ float Random::range(float lo, float hi) {
     return static_cast<float>(lo + (static_cast<double>(hi) - lo) * t);
 }
 
-Random& defaultRandom() {
-    static Random random;
-    return random;
-}
-
 }  // namespace zr

@@ -36,7 +36,4 @@ private:
     std::mt19937 engine_;
 };
 
-// The process's shared source, seeded once from entropy; main thread only.
-Random& defaultRandom();
-
 }  // namespace zr

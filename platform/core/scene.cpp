@@ -9,6 +9,29 @@
 
 namespace zr {
 
+namespace {
+
+// A freed slot when there is one (its generation already moved on), else a new one.
+template <class Slot>
+std::uint32_t takeSlot(std::vector<Slot>& slots, std::vector<std::uint32_t>& freed) {
+    if (freed.empty()) {
+        slots.emplace_back();
+        return static_cast<std::uint32_t>(slots.size() - 1);
+    }
+    const std::uint32_t index = freed.back();
+    freed.pop_back();
+    return index;
+}
+
+// Every reference taken to the slot's last occupant reads none from now on.
+template <class Slot>
+void releaseSlot(Slot& slot, std::uint32_t index, std::vector<std::uint32_t>& freed) {
+    ++slot.generation;
+    freed.push_back(index);
+}
+
+}  // namespace
+
 GameObject* resolveObject(const Scene* scene, std::uint32_t index, std::uint32_t generation) {
     return scene->resolve(index, generation);
 }
@@ -52,14 +75,7 @@ Component* Scene::resolveComponentSlot(std::uint32_t index, std::uint32_t genera
 }
 
 void Scene::registerComponent(Component& component, GameObject& owner) {
-    std::uint32_t index;
-    if (!freeComponents_.empty()) {
-        index = freeComponents_.back();
-        freeComponents_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(components_.size());
-        components_.emplace_back();
-    }
+    const std::uint32_t index = takeSlot(components_, freeComponents_);
     components_[index].component = &component;
     ++componentSetVersion_;
     component.owner_ = &owner;
@@ -72,19 +88,11 @@ void Scene::unregisterComponent(Component& component) {
     ComponentSlot& slot = components_[component.index_];
     slot.component = nullptr;
     ++componentSetVersion_;
-    ++slot.generation;
-    freeComponents_.push_back(component.index_);
+    releaseSlot(slot, component.index_, freeComponents_);
 }
 
 ObjectRef Scene::create(std::string name, ObjectRef parent) {
-    std::uint32_t index;
-    if (!freeObjects_.empty()) {
-        index = freeObjects_.back();
-        freeObjects_.pop_back();
-    } else {
-        index = static_cast<std::uint32_t>(objects_.size());
-        objects_.emplace_back();
-    }
+    const std::uint32_t index = takeSlot(objects_, freeObjects_);
     ObjectSlot& slot = objects_[index];
     slot.object = std::make_unique<GameObject>(*this, std::move(name));
     slot.object->setSlot(index, slot.generation);
@@ -199,12 +207,6 @@ int Scene::layerNamed(std::string_view name) {
     }
     log::warn("no free layer for '" + std::string(name) + "'");
     return 0;
-}
-
-int Scene::layerMaskOf(std::initializer_list<int> layers) const {
-    int mask = 0;
-    for (int l : layers) mask |= 1 << l;
-    return mask;
 }
 
 // ---- services ----
@@ -431,8 +433,7 @@ void Scene::destroyNow(GameObject& object) {
     unindexLabel(byTag_, object.tag.str(), index);
     ObjectSlot& slot = objects_[index];
     std::unique_ptr<GameObject> doomed = std::move(slot.object);
-    ++slot.generation;
-    freeObjects_.push_back(index);
+    releaseSlot(slot, index, freeObjects_);
     --liveObjects_;
     doomed.reset();  // components' destructors release their engine resources here
 }
@@ -452,8 +453,6 @@ void Scene::clearAll() {
 void Scene::registerTemplate(std::string path, TemplateBuilder builder) {
     templates_[std::move(path)] = std::move(builder);
 }
-
-bool Scene::hasTemplate(std::string_view path) const { return templates_.find(path) != templates_.end(); }
 
 ObjectRef Scene::instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation) {
     auto it = templates_.find(tmpl.path);

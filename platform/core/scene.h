@@ -137,7 +137,6 @@ public:
 
     // ---- templates and copies ----
     void registerTemplate(std::string path, TemplateBuilder builder);
-    bool hasTemplate(std::string_view path) const;
     // Instantiates at a world position and rotation; the root's name gets the clone suffix.
     // Returns none (and logs) for an unknown template.
     ObjectRef instantiate(const TemplateRef& tmpl, const glm::vec3& position = glm::vec3(0),
@@ -164,7 +163,6 @@ public:
 
     // ---- layers ----
     int layerNamed(std::string_view name);  // registers a new name on first use (layers 10-31)
-    int layerMaskOf(std::initializer_list<int> layers) const;
 
     // ---- services ----
     Time& time() { return time_; }

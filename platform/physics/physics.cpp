@@ -33,7 +33,6 @@ void RigidBody::setAngularVelocity(const glm::vec3& w) {
 }
 
 void RigidBody::addForce(const glm::vec3& f) { pendingForce += f; }
-void RigidBody::addTorque(const glm::vec3& t) { pendingTorque += t; }
 
 bool RigidBody::isSleeping() const { return body && bulletBody(*this)->getActivationState() == ISLAND_SLEEPING; }
 

@@ -45,7 +45,6 @@ public:
     void setAngularVelocity(const glm::vec3& w);
     // Acts over the next physics step only: velocity change = force / mass × step.
     void addForce(const glm::vec3& force);
-    void addTorque(const glm::vec3& torque);
     // Asleep: at rest long enough that the world stopped simulating it. A new
     // velocity, a force, a teleport or a touch by an awake body wakes it.
     bool isSleeping() const;
@@ -57,7 +56,6 @@ public:
     RigidBody() = default;
     RigidBody(const RigidBody& other);
     glm::vec3 pendingForce{0};
-    glm::vec3 pendingTorque{0};
     glm::vec3 pendingVelocity{0};
     glm::vec3 pendingAngularVelocity{0};
     bool velocityDirty = false, angularVelocityDirty = false;

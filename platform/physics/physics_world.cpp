@@ -360,7 +360,7 @@ void PhysicsWorld::Impl::stepDynamics(float seconds) {
         if (e.kind != Kind::Dynamic) {
             // A kinematic body moves only with its object.
             rb.velocityDirty = rb.angularVelocityDirty = false;
-            rb.pendingForce = rb.pendingTorque = glm::vec3(0);
+            rb.pendingForce = glm::vec3(0);
             continue;
         }
         btRigidBody& b = *e.body();
@@ -383,11 +383,6 @@ void PhysicsWorld::Impl::stepDynamics(float seconds) {
         if (rb.pendingForce != glm::vec3(0)) {
             b.applyCentralForce(toBt(rb.pendingForce));  // Bullet clears forces after the step
             rb.pendingForce = glm::vec3(0);
-            b.activate(true);
-        }
-        if (rb.pendingTorque != glm::vec3(0)) {
-            b.applyTorque(toBt(rb.pendingTorque));
-            rb.pendingTorque = glm::vec3(0);
             b.activate(true);
         }
         e.linearBefore = b.getLinearVelocity();

@@ -61,7 +61,6 @@ public:
 private:
     Colour faded(const UiNode& node, Colour c) const;
     Colour textColour(const UiNode& node, Colour c) const;
-    void setClip(const UiNode& node, UiDrawCommand& cmd, const UiRect* extra) const;
     UiDrawList& out_;
     FontBackend& font_;
     double time_;

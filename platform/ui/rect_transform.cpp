@@ -102,12 +102,6 @@ void RectTransform::setHeight(float height) {
     sizeDelta.y = height - (anchorMax.y - anchorMin.y) * parentHeight;
 }
 
-void RectTransform::setWidth(float width) {
-    const GameObject* parent = gameObject().parent().get();
-    const float parentWidth = parent ? frameOf(*parent).rect.w : 0;
-    sizeDelta.x = width - (anchorMax.x - anchorMin.x) * parentWidth;
-}
-
 void RectTransform::anchorAt(glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
     anchorMin = anchorMax = pivot = anchor;
     anchoredPosition = position;

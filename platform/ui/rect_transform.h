@@ -65,7 +65,6 @@ public:
     float height() const { return localRect().h; }
     // Changes sizeDelta so the rectangle gets this height; the width is kept.
     void setHeight(float height);
-    void setWidth(float width);
 
     // Presets. anchorAt: a fixed size at one point of the parent (anchors and
     // pivot all at `anchor`, e.g. (0.5, 1) for the top centre).

@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/core/text.h"
 #include "platform/input/input.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/painter.h"
@@ -28,27 +29,6 @@ std::size_t nextBoundary(std::string_view text, std::size_t at) {
     std::size_t i = at + 1;
     while (i < text.size() && isContinuation(text[i])) ++i;
     return i;
-}
-
-// One UTF-8 character at the start of text: its code point and byte length.
-// A malformed byte reads as itself, one byte long.
-char32_t decodeFirst(std::string_view text, std::size_t& length) {
-    const auto b0 = static_cast<unsigned char>(text[0]);
-    int extra = 0;
-    char32_t cp = b0;
-    if (b0 >= 0xF0) { extra = 3; cp = b0 & 0x07; }
-    else if (b0 >= 0xE0) { extra = 2; cp = b0 & 0x0F; }
-    else if (b0 >= 0xC0) { extra = 1; cp = b0 & 0x1F; }
-    if (static_cast<std::size_t>(extra) >= text.size()) extra = 0;
-    for (int k = 1; k <= extra; ++k) {
-        if (!isContinuation(text[k])) {
-            length = 1;
-            return b0;
-        }
-        cp = (cp << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
-    }
-    length = static_cast<std::size_t>(extra) + 1;
-    return extra ? cp : b0;
 }
 
 std::size_t countCharacters(std::string_view text) {
@@ -73,10 +53,6 @@ void UiText::onCreated() {
 
 std::vector<std::string> UiText::lines(FontBackend& font, float width) const {
     return wrapText(font, text, fontSize, width, wrap);
-}
-
-float UiText::preferredHeight(FontBackend& font, float width) const {
-    return static_cast<float>(lines(font, width).size()) * fontSize * lineSpacing;
 }
 
 void UiText::paint(UiPainter& painter, const UiNode& node) const {
@@ -130,12 +106,6 @@ std::size_t InputField::caretPosition() const {
     return at;
 }
 
-void InputField::setCaretPosition(std::size_t bytes) {
-    caret_ = bytes;
-    caret_ = caretPosition();
-    lastEdit_ = now(*this);
-}
-
 void InputField::focus() {
     if (focused_) return;
     for (InputField* other : scene().findComponents<InputField>())
@@ -175,10 +145,11 @@ bool InputField::insert(std::string_view utf8) {
     bool any = false;
     std::size_t count = characterLimit > 0 ? countCharacters(text) : 0;
     while (!utf8.empty()) {
-        std::size_t length = 1;
-        const char32_t c = decodeFirst(utf8, length);
-        const std::string_view bytes = utf8.substr(0, length);
-        utf8.remove_prefix(length);
+        // A malformed byte reads as itself, one byte long.
+        const Utf8Decoded d = decodeUtf8At(utf8, 0);
+        const char32_t c = d.valid ? d.cp : static_cast<unsigned char>(utf8[0]);
+        const std::string_view bytes = utf8.substr(0, d.length);
+        utf8.remove_prefix(d.length);
         if (characterLimit > 0 && count >= static_cast<std::size_t>(characterLimit)) break;
         if (!accepts(contentType, text, caret_, c)) continue;
         text.insert(caret_, bytes);

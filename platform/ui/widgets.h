@@ -46,8 +46,6 @@ public:
     void onCreated() override;
     // The lines as drawn in a width (canvas units): at newlines, and at spaces when wrap is set.
     std::vector<std::string> lines(FontBackend& font, float width) const;
-    // Height of those lines, canvas units.
-    float preferredHeight(FontBackend& font, float width) const;
 
     void paint(UiPainter& painter, const UiNode& node) const;  // called by buildUiDrawList
 };
@@ -160,7 +158,6 @@ public:
     void blur();
     // Caret as a byte offset into text, on a character boundary.
     std::size_t caretPosition() const;
-    void setCaretPosition(std::size_t bytes);  // clamped to the text, moved back to a boundary
     // Replaces the text from code (not filtered by the content type) and
     // raises onValueChanged when it differs. The caret goes to the end.
     void setText(std::string value);

@@ -275,7 +275,7 @@ TEST(D20, AgreesWithTheFloatingD20FaceTable) {
     for (const Row& row : table) {
         const std::string value = std::to_string(row.value);
         SCOPED_TRACE("row " + value);
-        const glm::quat r = quatFromEulerYXZ({row.x, 0, row.z});
+        const glm::quat r = zr::quatFromEuler({row.x, 0, row.z});
         const glm::vec3 faceUp = glm::inverse(r) * glm::vec3(0, 1, 0);
         const auto label = std::find_if(d20.labels.begin(), d20.labels.end(),
                                         [&](const DieFaceLabel& l) { return l.text == value; });
@@ -350,13 +350,9 @@ TEST(DiceShapes, UnknownValueRestsUnturnedAndEmptyShapeShowsNothing) {
     EXPECT_EQ(upwardValue(DieShape{}, glm::quat(1, 0, 0, 0)), "");
 }
 
-TEST(DiceShapes, EulerHelperMatchesTheEngine) {
-    EXPECT_LT(glm::length(quatFromEulerYXZ({90, 0, 0}) * glm::vec3(0, 1, 0) - glm::vec3(0, 0, 1)), 1e-6f);
-    for (const glm::vec3 e : {glm::vec3(309, 0, 235), glm::vec3(10, 70, 342), glm::vec3(-45, 200, 13)}) {
-        const glm::quat ours = quatFromEulerYXZ(e), engine = zr::quatFromEuler(e);
-        for (const glm::vec3 v : {glm::vec3(1, 0, 0), glm::vec3(0, 1, 0), glm::vec3(0, 0, 1)})
-            EXPECT_LT(glm::length(ours * v - engine * v), 1e-5f);
-    }
+// The rows above are in the engine's Euler convention: 90 degrees about x turns +y to +z.
+TEST(DiceShapes, EulerConventionOfTheRows) {
+    EXPECT_LT(glm::length(zr::quatFromEuler({90, 0, 0}) * glm::vec3(0, 1, 0) - glm::vec3(0, 0, 1)), 1e-6f);
 }
 
 }  // namespace
