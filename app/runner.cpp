@@ -1,6 +1,9 @@
 #include "app/runner.h"
 
+#include <signal.h>
+
 #include <algorithm>
+#include <csignal>
 #include <iostream>
 #include <thread>
 
@@ -20,6 +23,23 @@
 namespace zr::app {
 namespace {
 constexpr float kFixedRunDpi = 96.0f;
+
+// Changes reach the store this long after the first one, so a dragged slider
+// writes a few times a second at most and a crash loses little.
+constexpr std::chrono::milliseconds kSaveDelay{500};
+
+// The stop signal that arrived, or 0. The handler only records it; the frame
+// loop ends the run, which saves.
+volatile std::sig_atomic_t stopSignal = 0;
+
+extern "C" void recordStopSignal(int signal) { stopSignal = signal; }
+}  // namespace
+
+void installStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = recordStopSignal;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : {SIGTERM, SIGHUP, SIGINT}) sigaction(signal, &action, nullptr);
 }
 
 App::App(Options options, Content content)
@@ -120,6 +140,12 @@ float App::frameSeconds() {
 bool App::frame() {
     if (!started_ && !start()) return false;
     if (over_) return false;
+    if (stopSignal != 0) {
+        log::info("stopping on signal " + std::to_string(stopSignal) + "; saving the preferences");
+        stoppedBySignal_ = true;
+        over_ = true;
+        return false;
+    }
     if (window_) {
         // Scripted runs take their input from the script alone, and keep their own screen size.
         const bool fixed = options_.fixedRun();
@@ -138,6 +164,7 @@ bool App::frame() {
     const float dt = frameSeconds();
     scene_.step(dt);
     scene_.audio().advance(dt);
+    savePrefsWhenDue();
     scene_.input().endFrame();
     followTextFocus();
     draw();
@@ -181,18 +208,31 @@ bool App::screenshot(const std::filesystem::path& file) {
     return savePng(renderer_->readFrame(), file);
 }
 
+void App::savePrefsWhenDue() {
+    if (!prefs_->hasUnsavedChanges() || !prefs_->keepsChanges()) {
+        changedSince_.reset();
+        return;
+    }
+    const auto now = std::chrono::steady_clock::now();
+    if (!changedSince_) changedSince_ = now;
+    if (now - *changedSince_ < kSaveDelay) return;
+    prefs_->save();  // a failure keeps the changes for the next try, and says so once
+    changedSince_.reset();
+}
+
 bool App::dump(const std::filesystem::path& file) { return writeDump(scene_, prefs_.get(), file, dumpHooks_); }
 
 int App::finish() {
     if (!started_ || !prefs_) return exitCode_;
-    if (!options_.screenshot.empty()) {
+    // A stopped run only saves: the screenshot and dump are of a run that did not end.
+    if (!options_.screenshot.empty() && !stoppedBySignal_) {
         if (options_.headless)
             log::info("--screenshot: nothing is drawn with --headless; " + options_.screenshot.string() +
                       " not written");
         else if (!screenshot(options_.screenshot))
             exitCode_ = kExitFailure;
     }
-    if (!options_.dump.empty() && !dump(options_.dump)) exitCode_ = kExitFailure;
+    if (!options_.dump.empty() && !stoppedBySignal_ && !dump(options_.dump)) exitCode_ = kExitFailure;
     // A run whose changes could not be kept did not do all it was asked.
     if (!prefs_->save() || !prefs_->keepsChanges()) exitCode_ = kExitFailure;
     if (player_ && player_->failures() > 0 && exitCode_ == kExitOk) exitCode_ = kExitFailure;
@@ -200,6 +240,7 @@ int App::finish() {
 }
 
 int App::run() {
+    installStopSignals();
     if (!start()) return exitCode_;
     while (frame()) {
     }

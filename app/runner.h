@@ -53,9 +53,10 @@ public:
     // render and swap. False (and no frame run) once the run is over.
     bool frame();
     // After the last frame: --screenshot, --dump, saving the preferences.
-    // Returns the exit code.
+    // Returns the exit code. Frames between save changed preferences shortly
+    // after they change.
     int finish();
-    // start(), frames until the end, finish().
+    // installStopSignals(), start(), frames until the end or a stop signal, finish().
     int run();
 
     int exitCode() const { return exitCode_; }
@@ -80,6 +81,7 @@ private:
     void draw();
     void followTextFocus();
     UiDrawList uiList();
+    void savePrefsWhenDue();
 
     Options options_;
     Content content_;
@@ -88,6 +90,8 @@ private:
     int exitCode_ = kExitOk;
     bool started_ = false;
     bool over_ = false;
+    bool stoppedBySignal_ = false;
+    std::optional<std::chrono::steady_clock::time_point> changedSince_;  // first unsaved change seen
     int framesAfterScript_ = 0;
     std::optional<ScriptPlayer> player_;
     ScriptHost host_;
@@ -105,6 +109,10 @@ private:
     std::unique_ptr<GlRenderer> renderer_;  // goes before the window's context
     Scene scene_;
 };
+
+// SIGTERM, SIGHUP and SIGINT end the run after the current frame, which
+// saves the preferences, instead of killing the process.
+void installStopSignals();
 
 // The whole program: parses argv, handles --help, --version and --fairness,
 // runs the App. Returns the exit code.
