@@ -13,7 +13,8 @@ using bullet::toGlm;
 
 namespace {
 
-// Unity-style priority: the stricter mode of the two wins.
+// Two materials meet: the mode that ranks higher (Average < Minimum < Multiply <
+// Maximum) decides how their values combine, whichever body it belongs to.
 float combine(float a, float b, Combine ma, Combine mb) {
     switch (std::max(ma, mb)) {
         case Combine::Average: return 0.5f * (a + b);
