@@ -6,6 +6,7 @@
 #include "platform/render/renderers.h"
 #include "table/contract.h"
 #include "table/die.h"
+#include "table/layout.h"
 
 namespace zr::table {
 
@@ -28,6 +29,14 @@ ObjectRef spawnCustomDie(Scene& scene, const TemplateRef& tmpl, int faces, const
     if (ObjectRef type = typeTextOf(die))
         if (auto* text = type->get<TextRenderer>()) text->text = "d" + facesText;
     return die;
+}
+
+bool fakeBarButton(Scene& scene, const std::string& how) {
+    ObjectRef bar = scene.find(names::bar);
+    auto* control = bar ? bar->get<artibutonu>() : nullptr;
+    if (!control) return false;
+    control->fakebutton(how);
+    return true;
 }
 
 bool createdice::frozekontrol() const { return !isLocked(scene()); }

@@ -33,4 +33,8 @@ ObjectRef spawnCustomDie(Scene& scene, const TemplateRef& tmpl, int faces, const
 void handOverDieFields(ObjectRef die, const std::string& prefabloc, const std::string& label,
                        const std::string& modifier, Colour textcolor, Colour bgcolor);
 
+// Calls the add-dice bar's control on the object "bar" (`artibutonu`.`fakebutton`):
+// "ac" opens the bar, "kapat" closes it. False when "bar" is missing or inactive.
+bool fakeBarButton(Scene& scene, const std::string& how);
+
 }  // namespace zr::table
