@@ -9,13 +9,10 @@
 #include "platform/core/text.h"
 
 namespace zr::app {
-namespace {
-
-constexpr int kMaxWindowSide = 16384;
-constexpr int kMaxThrows = 100'000'000;
 
 bool parseSize(const std::string& text, int& w, int& h) {
-    const auto x = text.find_first_of("xX");
+    constexpr int kMaxWindowSide = 16384;
+        const auto x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
     const auto pw = parseInt(std::string_view(text).substr(0, x));
     const auto ph = parseInt(std::string_view(text).substr(x + 1));
@@ -24,6 +21,10 @@ bool parseSize(const std::string& text, int& w, int& h) {
     h = *ph;
     return true;
 }
+
+namespace {
+
+constexpr int kMaxThrows = 100'000'000;
 
 bool parseSeed(const std::string& text, std::uint32_t& seed) {
     std::uint64_t v = 0;
@@ -76,7 +77,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     // Options that take a value: each parses it into o, false when it is bad.
     using ValueParser = std::function<bool(const std::string&)>;
     const std::map<std::string, ValueParser> valued = {
-        {"--size", [&](const std::string& v) { return parseSize(v, o.width, o.height); }},
+        {"--size", [&](const std::string& v) { return o.sizeGiven = parseSize(v, o.width, o.height); }},
         {"--prefs", [&](const std::string& v) { o.prefs = v; return !v.empty(); }},
         {"--resources", [&](const std::string& v) { o.resources = v; return !v.empty(); }},
         {"--seed",

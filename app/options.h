@@ -11,6 +11,7 @@ namespace zr::app {
 struct Options {
     int width = 1280;  // --size WxH, window size
     int height = 720;
+    bool sizeGiven = false;  // --size was given: the remembered window size is not used
     bool fullscreen = false;
     std::filesystem::path prefs;      // --prefs; empty: Prefs::defaultPath()
     std::filesystem::path resources;  // --resources; empty: defaultResourceDir()
@@ -34,6 +35,9 @@ struct ParsedOptions {
     std::string error;  // empty when the arguments were valid
     bool ok() const { return error.empty(); }
 };
+
+// "WxH" with both sides 1 to the largest window side; false (w, h untouched) otherwise.
+bool parseSize(const std::string& text, int& w, int& h);
 
 // Parses the arguments after the program name as GNU programs do: "--name
 // value" and "--name=value" are both accepted, a long option may be shortened

@@ -18,6 +18,7 @@
 #include "platform/media/font_ttf.h"
 #include "platform/media/image_sdl.h"
 #include "platform/prefs/prefs.h"
+#include "table/keys.h"
 #include "platform/ui/ui.h"
 
 namespace zr::app {
@@ -85,6 +86,7 @@ bool App::start() {
         ws.height = options_.height;
         ws.fullscreen = options_.fullscreen;
         ws.vsync = !options_.fixedRun();  // fixed runs go as fast as they can
+        recallWindow(ws);
         window_ = Window::open(ws);
         if (!window_) {
             std::cerr << "zarmasa: no window with OpenGL 3.3 could be opened (try --headless)\n";
@@ -156,6 +158,7 @@ bool App::frame() {
             over_ = true;
             return false;
         }
+        if (!window_->fullscreen()) windowedSize_ = window_->windowSize();
     }
     if (!wantFrame()) {
         over_ = true;
@@ -169,6 +172,22 @@ bool App::frame() {
     followTextFocus();
     draw();
     return true;
+}
+
+// Interactive runs open the window as the last one closed, unless the command line says otherwise.
+void App::recallWindow(WindowSettings& ws) const {
+    if (options_.fixedRun()) return;
+    const std::string stored = prefs_->get(table::keys::windowSize);
+    if (!options_.sizeGiven && !stored.empty() && !parseSize(stored, ws.width, ws.height))
+        log::warn("stored window size '" + stored + "' is not WxH; the default size is used");
+    if (!options_.fullscreen) ws.fullscreen = prefs_->get(table::keys::fullscreen) == 1;
+}
+
+void App::rememberWindow() {
+    if (!window_ || options_.fixedRun()) return;
+    if (windowedSize_.x > 0 && windowedSize_.y > 0)
+        prefs_->set(table::keys::windowSize, std::to_string(windowedSize_.x) + "x" + std::to_string(windowedSize_.y));
+    prefs_->set(table::keys::fullscreen, window_->fullscreen() ? 1 : 0);
 }
 
 void App::followTextFocus() {
@@ -233,6 +252,7 @@ int App::finish() {
             exitCode_ = kExitFailure;
     }
     if (!options_.dump.empty() && !stoppedBySignal_ && !dump(options_.dump)) exitCode_ = kExitFailure;
+    rememberWindow();
     // A run whose changes could not be kept did not do all it was asked.
     if (!prefs_->save() || !prefs_->keepsChanges()) exitCode_ = kExitFailure;
     if (player_ && player_->failures() > 0 && exitCode_ == kExitOk) exitCode_ = kExitFailure;

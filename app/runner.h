@@ -24,6 +24,7 @@ class GlRenderer;
 class Prefs;
 class Resources;
 class Window;
+struct WindowSettings;
 }  // namespace zr
 
 namespace zr::app {
@@ -80,6 +81,8 @@ private:
     void resizeScreen(int width, int height);
     void draw();
     void followTextFocus();
+    void recallWindow(WindowSettings& settings) const;
+    void rememberWindow();
     UiDrawList uiList();
     void savePrefsWhenDue();
 
@@ -98,6 +101,7 @@ private:
     std::optional<std::chrono::steady_clock::time_point> lastFrame_;
     Input discardedInput_;  // window events during scripted runs go here
     Screen windowScreen_;   // the window's own size during fixed runs
+    glm::ivec2 windowedSize_{0, 0};  // the window's last size when not fullscreen, desktop units
 
     // Declared before the scene, so they outlive it.
     std::unique_ptr<Resources> resources_;

@@ -37,6 +37,20 @@ inline constexpr std::string_view clearButton = "fircabutton";
 inline constexpr std::string_view koruma = "koruma";
 }  // namespace names
 
+// Templates other features add controls to (Scene::extendTemplate), and the
+// named empty slot objects inside them where those controls go (found with
+// GameObject::findInChildren on the fresh tree).
+namespace hosts {
+inline constexpr std::string_view settingsPanel = "panels/settings";
+inline constexpr std::string_view editCard = "editor/kart";
+}  // namespace hosts
+namespace slots {
+inline constexpr std::string_view language = "languageslot";         // settings panel: the language dropdown
+inline constexpr std::string_view publicColours = "colourslot";      // settings panel: background and text colours
+inline constexpr std::string_view publicSkins = "skinslot";          // settings panel: theme stepping, skins on/off
+inline constexpr std::string_view dieAppearance = "appearanceslot";  // edit card: the die's colours and skin
+}  // namespace slots
+
 namespace tags {
 inline constexpr std::string_view froze = "froze";
 inline constexpr std::string_view die = "zardegeri";

@@ -4,6 +4,7 @@
 // these declarations.
 #pragma once
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include "platform/core/colour.h"
@@ -38,6 +39,10 @@ inline constexpr PrefKey<float> bText{"b_public_text_color", 0.0f};
 inline constexpr PrefKey<std::string_view> diceset{"Diceset", ""};
 inline constexpr std::string_view dicesetPrefix = "Diceset_";
 
+// The window between runs: its size when not fullscreen ("1280x720") and 1 for fullscreen.
+inline constexpr PrefKey<std::string_view> windowSize{"windowsize", ""};
+inline constexpr PrefKey<int32_t> fullscreen{"fullscreen", 0};
+
 }  // namespace zr::table::keys
 
 namespace zr::table {
@@ -46,5 +51,9 @@ namespace zr::table {
 Colour backgroundColour(const Prefs& prefs);
 // The stored common text colour of dice (alpha 1).
 Colour publicTextColour(const Prefs& prefs);
+
+// The default language: when "language" is empty, stores the device's
+// language name in lower case ("turkish"). Returns the language in force.
+std::string applyDefaultLanguage(Prefs& prefs);
 
 }  // namespace zr::table

@@ -96,6 +96,15 @@ ObjectRef GameObject::child(std::size_t index) const {
     return index < children_.size() ? children_[index] : ObjectRef();
 }
 
+ObjectRef GameObject::findInChildren(std::string_view name) const {
+    for (const ObjectRef& c : children_) {
+        if (!c) continue;
+        if (c->name == name) return c;
+        if (ObjectRef found = c->findInChildren(name)) return found;
+    }
+    return {};
+}
+
 int GameObject::siblingIndex() const {
     const GameObject* p = parent_.get();
     if (!p) return 0;

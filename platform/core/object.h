@@ -46,6 +46,9 @@ public:
     const std::vector<ObjectRef>& children() const { return children_; }
     ObjectRef child(std::size_t index) const;
     std::size_t childCount() const { return children_.size(); }
+    // The first object of that name below this one (depth first, active or
+    // not), or none: how a template's named slots are found inside one tree.
+    ObjectRef findInChildren(std::string_view name) const;
     int siblingIndex() const;
     // Re-parents (none = root). keepWorld keeps the world placement; otherwise the
     // local values stay and now count relative to the new parent.

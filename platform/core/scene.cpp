@@ -462,6 +462,8 @@ ObjectRef Scene::instantiate(const TemplateRef& tmpl, const glm::vec3& position,
     }
     ObjectRef root = it->second(*this);
     if (!root) return {};
+    if (auto ext = templateExtensions_.find(tmpl.path); ext != templateExtensions_.end())
+        for (const TemplateExtension& extend : ext->second) extend(*this, root);
     root->name += kCloneSuffix;
     root->setPosition(position);
     root->setRotation(rotation);
@@ -517,6 +519,10 @@ ObjectRef Scene::copy(ObjectRef source, const glm::vec3& position, const glm::qu
 
 void Scene::registerSceneBuilder(std::string name, std::function<void(Scene&)> builder) {
     sceneBuilders_[std::move(name)] = std::move(builder);
+}
+
+void Scene::extendTemplate(std::string path, TemplateExtension extension) {
+    templateExtensions_[std::move(path)].push_back(std::move(extension));
 }
 
 void Scene::extendScene(std::string name, std::function<void(Scene&)> extension) {

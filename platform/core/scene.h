@@ -137,6 +137,12 @@ public:
 
     // ---- templates and copies ----
     void registerTemplate(std::string path, TemplateBuilder builder);
+    // Runs on every fresh tree of the template at `path`, right after its builder
+    // (before the root is named and placed), in the order the extensions were
+    // added: a feature adds its objects to a template another feature builds,
+    // e.g. a row of controls into a panel or a group onto every die.
+    using TemplateExtension = std::function<void(Scene&, ObjectRef root)>;
+    void extendTemplate(std::string path, TemplateExtension extension);
     // Instantiates at a world position and rotation; the root's name gets the clone suffix.
     // Returns none (and logs) for an unknown template.
     ObjectRef instantiate(const TemplateRef& tmpl, const glm::vec3& position = glm::vec3(0),
@@ -264,6 +270,7 @@ private:
     double physicsAccumulator_ = 0;
 
     std::map<std::string, TemplateBuilder, std::less<>> templates_;
+    std::map<std::string, std::vector<TemplateExtension>, std::less<>> templateExtensions_;
     std::map<std::string, std::function<void(Scene&)>, std::less<>> sceneBuilders_;
     std::map<std::string, std::vector<std::function<void(Scene&)>>, std::less<>> sceneExtensions_;
     std::string sceneName_;

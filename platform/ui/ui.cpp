@@ -261,7 +261,7 @@ struct Walk {
             node.clip = node.clipped ? node.clip.intersect(viewport) : viewport;
             node.clipped = true;
         }
-        if (const Selectable* s = object.get<Selectable>(); s && s->enabled && !s->interactable) {
+        if (const Selectable* s = object.get<Selectable>(); s && s->enabled && !s->interactable && !s->showsChoice) {
             node.alpha *= style::kDisabledAlpha;
             node.disabled = true;
         }

@@ -89,6 +89,9 @@ struct UiPointerEvent {
 class Selectable : public Component {
 public:
     bool interactable = true;
+    // A widget that is not interactable because it shows the choice in force
+    // (one button of an on/off pair) draws as it is instead of greyed out.
+    bool showsChoice = false;
 
     bool hovered() const { return hovered_; }
     bool pressed() const { return pressed_; }

@@ -39,6 +39,24 @@ TEST(SceneExtensions, RunAfterTheBuilderInOrderOnEveryLoad) {
     EXPECT_EQ(scene.objectCount(), 2u);  // the reload replaced the first build
 }
 
+TEST(TemplateExtensions, AddToEveryFreshTreeOfTheirTemplateOnly) {
+    Scene scene;
+    scene.registerTemplate("panel", [](Scene& s) { return s.create("panel"); });
+    scene.registerTemplate("other", [](Scene& s) { return s.create("other"); });
+    scene.extendTemplate("panel", [](Scene& s, ObjectRef root) {
+        // The root is not yet named as a clone nor placed.
+        s.create("row of " + root->name, root);
+    });
+    scene.extendTemplate("panel", [](Scene& s, ObjectRef root) { s.create("second", root); });
+    for (int i = 0; i < 2; ++i) {
+        ObjectRef panel = scene.instantiate(TemplateRef{"panel"}, {1, 2, 3});
+        ASSERT_EQ(panel->children().size(), 2u);
+        EXPECT_EQ(panel->child(0)->name, "row of panel");
+        EXPECT_EQ(panel->child(1)->name, "second");
+    }
+    EXPECT_TRUE(scene.instantiate(TemplateRef{"other"})->children().empty());
+}
+
 TEST(MarkedTexts, BuildersHandOnlyMarkedTextsToTheHook) {
     Scene scene;
     std::vector<ObjectRef> seen;

@@ -1,0 +1,66 @@
+// The settings panel through the real app: what a player sets is in force
+// after a restart with the same store.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "app/runner.h"
+#include "platform/audio/audio.h"
+#include "platform/core/object.h"
+#include "platform/prefs/prefs.h"
+#include "platform/render/renderers.h"
+#include "table/camera_rig.h"
+#include "table/keys.h"
+
+namespace fs = std::filesystem;
+using namespace zr;
+
+namespace {
+
+class SettingsEndToEnd : public ::testing::Test {
+protected:
+    void SetUp() override {
+        dir = fs::temp_directory_path() / ("zarmasa-settings-e2e-" + std::to_string(::getpid()));
+        fs::remove_all(dir);
+        fs::create_directories(dir);
+    }
+    void TearDown() override { fs::remove_all(dir); }
+
+    void play(const std::string& script, const std::function<void(Scene&)>& check) {
+        const fs::path file = dir / "script.txt";
+        std::ofstream(file) << script;
+        app::Options options;
+        options.headless = true;
+        options.script = file;
+        options.prefs = dir / "prefs.sqlite3";
+        options.seed = 3;
+        app::App app(options);
+        ASSERT_TRUE(app.start());
+        while (app.frame()) {
+        }
+        check(app.scene());
+        EXPECT_EQ(app.finish(), app::kExitOk);
+    }
+
+    fs::path dir;
+};
+
+TEST_F(SettingsEndToEnd, WhatThePlayerSetsHoldsAfterARestart) {
+    // S opens the panel; a press on the middle of the scale track sets the middle of its range.
+    play("frames 2\nkey tap S\nframes 2\nclick scaleslider\nframes 1\nclick bordersoff\nframes 1\nclick mute\n"
+         "frames 1\nclick plus\nframes 1\nclick plus\nframes 1\nclick close\nframes 2\n",
+         [](Scene&) {});
+    play("frames 3\n", [](Scene& scene) {
+        const Prefs& prefs = scene.prefs();
+        EXPECT_NEAR(prefs.get(table::keys::scalemultiplier), 1.75f, 0.02f);
+        EXPECT_NEAR(scene.findComponent<table::ResponsiveCamera>()->scalemultiplier, 1.75f, 0.02f);
+        EXPECT_EQ(prefs.get(table::keys::bordersOff), 1);
+        EXPECT_FALSE(scene.find(table::kamera::borderName(0)));
+        EXPECT_EQ(prefs.get(table::keys::mute), 1);
+        EXPECT_FALSE(scene.findComponent<AudioListener>()->enabled);
+        EXPECT_EQ(scene.find("globalmodifier")->get<TextRenderer>()->text, "+2");
+    });
+}
+
+}  // namespace
