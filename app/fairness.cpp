@@ -76,7 +76,7 @@ float tiltOf(const table::DieShape& shape, const std::string& value, const glm::
 
 class Thrower {
 public:
-    Thrower(const std::string& kind, unsigned seed) {
+    Thrower(const std::string& kind, unsigned seed, const std::filesystem::path& resourceDir) : world_(resourceDir) {
         world_.load(images_.get(), {1280, 720, 96}, seed);
         die_ = world_.spawn(kind);
     }
@@ -125,12 +125,13 @@ double upperIncompleteGammaQ(double a, double x) {
 }
 
 FairnessReport measureFairness(const std::string& kind, int throws, unsigned seed,
+                               const std::filesystem::path& resourceDir,
                                const std::function<void(int, int)>& progress) {
     FairnessReport report;
     report.kind = kind;
     const auto shape = shapeFor(kind);
     if (!shape) return report;
-    Thrower thrower(kind, seed);
+    Thrower thrower(kind, seed, resourceDir);
     if (!thrower.ok()) return report;
     for (const auto& v : shape->faceValues) report.counts[v] = 0;
     double restFrames = 0;
@@ -174,8 +175,8 @@ std::string formatFairness(const FairnessReport& r) {
     return out.str();
 }
 
-int runFairness(const std::string& kind, int throws, unsigned seed) {
-    const FairnessReport report = measureFairness(kind, throws, seed, [](int done, int total) {
+int runFairness(const std::string& kind, int throws, unsigned seed, const std::filesystem::path& resourceDir) {
+    const FairnessReport report = measureFairness(kind, throws, seed, resourceDir, [](int done, int total) {
         std::cerr << "thrown " << done << " of " << total << "\n";
     });
     if (report.throws == 0) {

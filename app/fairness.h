@@ -2,6 +2,7 @@
 // hold-and-release path and counts its faces, with a chi-square test and the
 // throws that went wrong (left the table, never rested, rested tilted).
 #pragma once
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <string>
@@ -23,9 +24,11 @@ struct FairnessReport {
 // Upper regularised incomplete gamma Q(a, x): the chi-square p-value is Q(df / 2, chi2 / 2).
 double upperIncompleteGammaQ(double a, double x);
 
-// Throws the die template `kind` ("d6", "d20", ...); progress gets (done, total) now and then.
+// Throws the die template `kind` ("d6", "d20", ...) on a table over the
+// packaged resources in resourceDir; progress gets (done, total) now and then.
 // An unknown kind gives a report with zero throws.
 FairnessReport measureFairness(const std::string& kind, int throws, unsigned seed,
+                               const std::filesystem::path& resourceDir,
                                const std::function<void(int, int)>& progress = {});
 
 // The report as printed by `zarmasa --fairness`.
@@ -33,6 +36,6 @@ std::string formatFairness(const FairnessReport& report);
 
 // `zarmasa --fairness`: measures and prints; returns the process's exit code
 // (2 for an unknown kind).
-int runFairness(const std::string& kind, int throws, unsigned seed);
+int runFairness(const std::string& kind, int throws, unsigned seed, const std::filesystem::path& resourceDir);
 
 }  // namespace zr::app

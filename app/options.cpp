@@ -6,6 +6,7 @@
 #include <map>
 #include <system_error>
 
+#include "platform/core/log.h"
 #include "platform/core/text.h"
 
 namespace zr::app {
@@ -207,11 +208,33 @@ std::string versionText() {
            "There is NO WARRANTY, to the extent permitted by law.\n";
 }
 
+namespace {
+// Both relative to the executable's folder.
+std::filesystem::path installedResources(const std::filesystem::path& executableDir) {
+    return (executableDir / ZARMASA_DATA_FROM_BIN).lexically_normal();
+}
+std::filesystem::path buildTreeResources(const std::filesystem::path& executableDir) {
+    return executableDir / "resources";
+}
+}  // namespace
+
 std::filesystem::path defaultResourceDir(const std::filesystem::path& executableDir) {
-    std::error_code ec;
-    const std::filesystem::path beside = executableDir / "resources";
-    if (!executableDir.empty() && std::filesystem::is_directory(beside, ec)) return beside;
-    return ZARMASA_DEFAULT_RESOURCES;
+    if (executableDir.empty()) return {};
+    for (const auto& dir : {installedResources(executableDir), buildTreeResources(executableDir)}) {
+        std::error_code ec;
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    }
+    return {};
+}
+
+std::filesystem::path resourceDirFor(const Options& options) {
+    if (!options.resources.empty()) return options.resources;
+    const std::filesystem::path exe = executableDir(nullptr);
+    if (auto found = defaultResourceDir(exe); !found.empty()) return found;
+    const std::filesystem::path expected = installedResources(exe);
+    log::warn("no packaged resources in " + expected.string() + " or " + buildTreeResources(exe).string() +
+              "; dice keep their plain look and make no sound (--resources DIR names the folder)");
+    return expected;
 }
 
 std::filesystem::path executableDir(const char* argv0) {

@@ -50,9 +50,16 @@ std::string usageText();
 // Name and version, copyright and licence lines; ends with a newline.
 std::string versionText();
 
-// "resources" beside the executable when that folder exists, else the
-// folder the build was configured with.
+// The packaged resources, looked for from the executable's folder: first the
+// installed layout (bin/../share/zarmasa, so a moved or unpacked prefix works
+// as well), then "resources" beside it (the build tree links it there).
+// Empty when neither is a folder.
 std::filesystem::path defaultResourceDir(const std::filesystem::path& executableDir);
+
+// --resources when given, else defaultResourceDir() of the running
+// executable; when nothing is found logs one line and returns the installed
+// layout's path, so lookups fail cleanly instead of reading the working directory.
+std::filesystem::path resourceDirFor(const Options& options);
 
 // The running executable's folder (from /proc/self/exe, else argv0).
 std::filesystem::path executableDir(const char* argv0);

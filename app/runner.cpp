@@ -69,9 +69,7 @@ bool App::start() {
         player_.emplace(std::move(*parsed.script));
     }
 
-    const std::filesystem::path resourceDir =
-        options_.resources.empty() ? defaultResourceDir(executableDir(nullptr)) : options_.resources;
-    resources_ = std::make_unique<Resources>(resourceDir);
+    resources_ = std::make_unique<Resources>(resourceDirFor(options_));
     prefs_ = std::make_unique<Prefs>(options_.prefs.empty() ? Prefs::defaultPath() : options_.prefs);
 
     const std::filesystem::path fontFile = findDejaVuSans();
@@ -283,7 +281,7 @@ int runMain(int argc, char** argv) {
         std::cout << versionText();
         return kExitOk;
     }
-    if (!o.fairnessKind.empty()) return runFairness(o.fairnessKind, o.fairnessThrows, o.seed.value_or(1));
+    if (!o.fairnessKind.empty()) return runFairness(o.fairnessKind, o.fairnessThrows, o.seed.value_or(1), resourceDirFor(o));
     App app(o);
     return app.run();
 }

@@ -20,7 +20,7 @@ public:
 
     // Installs the services over the packaged resources in `resourceDir`;
     // nothing is built until load().
-    explicit TableWorld(const std::filesystem::path& resourceDir = ZARMASA_DEFAULT_RESOURCES);
+    explicit TableWorld(const std::filesystem::path& resourceDir);
     virtual ~TableWorld() = default;
     TableWorld(const TableWorld&) = delete;
     TableWorld& operator=(const TableWorld&) = delete;

@@ -28,7 +28,7 @@ glm::vec3 gridPoint(int i) {
 }
 
 struct Table {
-    zr::app::TableWorld world;
+    zr::app::TableWorld world{ZARMASA_DEFAULT_RESOURCES};
 
     explicit Table(int dice) {
         zr::log::setThreshold(zr::log::Level::warn);

@@ -136,4 +136,36 @@ TEST_F(Executable, AStoreThatCannotKeepChangesEndsTheRunWithOne) {
     EXPECT_EQ(fs::directory_iterator(dir / "folder")->path().filename(), "inside");
 }
 
+// The program as a package lays it out, moved somewhere else: it finds its
+// resources from its own folder, and without them it says where it looked.
+TEST_F(Executable, FindsItsResourcesWhereverItsPrefixLies) {
+    const fs::path prefix = dir / "moved" / "usr";
+    fs::create_directories(prefix / "bin");
+    fs::create_directories(prefix / "share");
+    fs::copy_file(binary, prefix / "bin" / "zarmasa");
+    fs::copy(ZARMASA_DEFAULT_RESOURCES, prefix / "share" / "zarmasa", fs::copy_options::recursive);
+    const fs::path lonely = dir / "lonely" / "zarmasa";
+    fs::create_directories(lonely.parent_path());
+    fs::copy_file(binary, lonely);
+
+    binary = prefix / "bin" / "zarmasa";
+    EXPECT_EQ(run("--headless --frames 2 " + prefsArg()), 0) << err();
+    EXPECT_EQ(err().find("no packaged resources"), std::string::npos) << err();
+
+    binary = lonely;
+    EXPECT_EQ(run("--headless --frames 2 " + prefsArg()), 0) << err();
+    EXPECT_NE(err().find("no packaged resources in " + (lonely.parent_path().parent_path() / "share" / "zarmasa").string()),
+              std::string::npos)
+        << err();
+    EXPECT_EQ(run("--headless --frames 2 --resources " + quoted(prefix / "share" / "zarmasa") + " " + prefsArg()), 0);
+    EXPECT_EQ(err().find("no packaged resources"), std::string::npos) << err();
+}
+
+TEST_F(Executable, CarriesNoSourcePath) {
+    const std::string bytes = readFile(binary);
+    ASSERT_FALSE(bytes.empty());
+    EXPECT_EQ(bytes.find(ZARMASA_DEFAULT_RESOURCES), std::string::npos)
+        << "the source folder's resources are compiled into the program";
+}
+
 }  // namespace

@@ -6,8 +6,8 @@
 namespace {
 
 TEST(Fairness, AFixedSeedAlwaysRollsTheSameFaces) {
-    const auto a = zr::app::measureFairness("d6", 25, 5);
-    const auto b = zr::app::measureFairness("d6", 25, 5);
+    const auto a = zr::app::measureFairness("d6", 25, 5, ZARMASA_DEFAULT_RESOURCES);
+    const auto b = zr::app::measureFairness("d6", 25, 5, ZARMASA_DEFAULT_RESOURCES);
     ASSERT_EQ(a.throws, 25);
     EXPECT_EQ(a.counts, b.counts);
     EXPECT_EQ(a.counts.size(), 6u);
@@ -18,7 +18,7 @@ TEST(Fairness, AFixedSeedAlwaysRollsTheSameFaces) {
     EXPECT_EQ(a.neverRested, 0);
 }
 
-TEST(Fairness, AnUnknownKindThrowsNothing) { EXPECT_EQ(zr::app::measureFairness("d7", 10, 1).throws, 0); }
+TEST(Fairness, AnUnknownKindThrowsNothing) { EXPECT_EQ(zr::app::measureFairness("d7", 10, 1, ZARMASA_DEFAULT_RESOURCES).throws, 0); }
 
 TEST(Fairness, ChiSquarePValuesMatchTheTables) {
     struct Case {

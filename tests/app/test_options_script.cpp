@@ -1,6 +1,9 @@
 // Command-line options and the script language: what parses, what is refused
 // and how the errors read; the script player's frame-by-frame input.
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include <string>
 #include <vector>
@@ -90,6 +93,31 @@ TEST(Options, UnambiguousBeginningsAndTheEndOfOptions) {
     EXPECT_TRUE(parseOptions({"--vers"}).options.version);
     EXPECT_TRUE(parseOptions({"--hel"}).options.help);
     EXPECT_FALSE(parseOptions({"--he"}).ok()) << "--help and --headless both begin so";
+}
+
+// Layouts around an executable's folder and the resources found from it.
+TEST(Options, ResourcesAreFoundFromTheExecutablesFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("zarmasa_layout_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    fs::create_directories(root / "installed" / "bin");
+    fs::create_directories(root / "installed" / "share" / "zarmasa");
+    fs::create_directories(root / "build" / "resources");
+    fs::create_directories(root / "both" / "bin" / "resources");
+    fs::create_directories(root / "both" / "share" / "zarmasa");
+    fs::create_directories(root / "none" / "bin");
+
+    EXPECT_EQ(defaultResourceDir(root / "installed" / "bin"), root / "installed" / "share" / "zarmasa");
+    EXPECT_EQ(defaultResourceDir(root / "build"), root / "build" / "resources");
+    EXPECT_EQ(defaultResourceDir(root / "both" / "bin"), root / "both" / "share" / "zarmasa")
+        << "the installed layout comes first";
+    EXPECT_EQ(defaultResourceDir(root / "none" / "bin"), fs::path());
+    EXPECT_EQ(defaultResourceDir({}), fs::path()) << "no folder: nothing is looked up in the working directory";
+
+    Options given;
+    given.resources = root / "none";
+    EXPECT_EQ(resourceDirFor(given), root / "none") << "--resources wins";
+    fs::remove_all(root);
 }
 
 TEST(Script, EveryCommandParses) {

@@ -21,6 +21,8 @@ namespace zr::testing {
 
 class TableFixture : public ::testing::Test, public app::TableWorld {
 protected:
+    TableFixture() : app::TableWorld(ZARMASA_DEFAULT_RESOURCES) {}
+
     // Preferences written before the scene loads, e.g. borders off.
     virtual void presetPrefs() {}
 
