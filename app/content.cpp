@@ -5,6 +5,7 @@
 #include "platform/core/scene.h"
 #include "sets/sets.h"
 #include "settings/settings.h"
+#include "spells/spells.h"
 #include "table/table.h"
 
 namespace zr::app {
@@ -13,6 +14,7 @@ void registerContent(Scene& scene) {
     table::registerTable(scene);
     settings::registerSettings(scene);
     sets::registerSets(scene);
+    spells::registerSpells(scene);
 }
 
 }  // namespace zr::app

@@ -399,7 +399,8 @@ std::string toUpper(std::string_view text) {
     return out;
 }
 
-std::vector<std::string> split(std::string_view text, char separator) {
+std::vector<std::string> split(std::string_view text, std::string_view separator) {
+    if (separator.empty()) return {std::string(text)};
     std::vector<std::string> pieces;
     std::size_t begin = 0;
     while (true) {
@@ -409,8 +410,12 @@ std::vector<std::string> split(std::string_view text, char separator) {
             return pieces;
         }
         pieces.emplace_back(text.substr(begin, end - begin));
-        begin = end + 1;
+        begin = end + separator.size();
     }
+}
+
+std::vector<std::string> split(std::string_view text, char separator) {
+    return split(text, std::string_view(&separator, 1));
 }
 
 std::string languageNameFromLocale(std::string_view locale) {

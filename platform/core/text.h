@@ -53,6 +53,10 @@ std::string toUpper(std::string_view text);
 // Splits at every separator and keeps empty pieces: "a,,b" -> {"a", "", "b"},
 // "" -> {""}, "a," -> {"a", ""}. Pieces are not trimmed.
 std::vector<std::string> split(std::string_view text, char separator);
+// The same with a separator of several characters, matched left to right
+// without overlaps: split("a--b----c", "--") -> {"a", "b", "", "c"},
+// split("a---b", "--") -> {"a", "-b"}. An empty separator splits nothing: {text}.
+std::vector<std::string> split(std::string_view text, std::string_view separator);
 
 // One code point of UTF-8 text. An invalid, overlong or truncated sequence
 // reads as invalid with length 1, so callers can skip or copy the byte.

@@ -167,9 +167,10 @@ void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, std::vector
             continue;
         }
         if (t->color.a <= 0 && (t->outline <= 0 || t->outlineColor.a <= 0)) continue;
-        const TextLayout layout = font.layout(t->text);
+        const std::string shown = t->shownText();
+        const TextLayout layout = font.layout(shown);
         TextDraw d;
-        appendText(d.vertices, font, t->text, layout, textAnchorOffset(layout, t->anchor),
+        appendText(d.vertices, font, shown, layout, textAnchorOffset(layout, t->anchor),
                    textLineAlignment(t->anchor), t->size, t->underline);
         if (d.vertices.empty()) continue;
         d.model = o.localToWorld();

@@ -4,6 +4,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/ui/painter.h"
 
 namespace zr {
 
@@ -97,12 +98,23 @@ Bounds TextRenderer::localBounds() const {
         b.encapsulate(glm::vec3(0));
         return b;
     }
-    const TextLayout layout = scene().font().layout(text);
+    const TextLayout layout = scene().font().layout(shownText());
     const Bounds block = textBlockBounds(layout);
     const glm::vec2 offset = textAnchorOffset(layout, anchor);
     b.encapsulate(glm::vec3((block.min.x + offset.x) * size, (block.min.y + offset.y) * size, 0));
     b.encapsulate(glm::vec3((block.max.x + offset.x) * size, (block.max.y + offset.y) * size, 0));
     return b;
+}
+
+std::string TextRenderer::shownText() const {
+    if (wrapWidth <= 0 || size <= 0) return text;
+    const std::vector<std::string> lines = wrapText(scene().font(), text, size, wrapWidth, true);
+    std::string out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        if (i > 0) out += '\n';
+        out += lines[i];
+    }
+    return out;
 }
 
 Bounds TextRenderer::worldBounds() const { return transformBounds(localBounds(), gameObject().localToWorld()); }

@@ -64,6 +64,10 @@ public:
     float outline = 0;          // 0-0.3 em of dark outline, for text over busy backgrounds
     Colour outlineColor{0, 0, 0, 0.85f};
     bool underline = false;     // a bar under the text (tells 6 from 9)
+    float wrapWidth = 0;        // local units: longer lines break at spaces when drawn (0: never)
+
+    // The text as drawn and measured: `text` with wrapWidth applied. `text` itself never changes.
+    std::string shownText() const;
 
     Bounds worldBounds() const override;
     // The text's box in its local plane (x right, y up), origin at the object.
