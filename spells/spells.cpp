@@ -8,6 +8,7 @@
 #include "platform/render/renderers.h"
 #include "spells/spell_card.h"
 #include "table/contract.h"
+#include "table/table.h"
 #include "table/widgets3d.h"
 
 namespace zr::spells {
@@ -126,12 +127,12 @@ ObjectRef buildSpellCard(Scene& s) {
     card.iki = addDisplay(s, face, "iki", {kLeft, 0.55f}, 0.048f, kRedInk, TextAnchor::MiddleLeft, true);
     card.uc = addDisplay(s, face, "uc", {kLeft + kInner, 0.55f}, 0.048f, kRedInk, TextAnchor::MiddleRight, true);
     const float rowsTop = 0.445f, rowStep = 0.06f;
-    card.dort = addDisplay(s, face, "dort", {kLeft, rowsTop}, 0.043f, kInk, TextAnchor::MiddleLeft);
-    card.bes = addDisplay(s, face, "bes", {kLeft, rowsTop - rowStep}, 0.043f, kInk, TextAnchor::MiddleLeft);
-    card.alti = addDisplay(s, face, "alti", {kLeft, rowsTop - 2 * rowStep}, 0.043f, kInk, TextAnchor::MiddleLeft);
-    card.sekiz = addDisplay(s, face, "sekiz", {kLeft, rowsTop - 3 * rowStep}, 0.043f, kInk, TextAnchor::MiddleLeft);
+    card.dort = addDisplay(s, face, "dort", {kLeft, rowsTop}, 0.046f, kInk, TextAnchor::MiddleLeft);
+    card.bes = addDisplay(s, face, "bes", {kLeft, rowsTop - rowStep}, 0.046f, kInk, TextAnchor::MiddleLeft);
+    card.alti = addDisplay(s, face, "alti", {kLeft, rowsTop - 2 * rowStep}, 0.046f, kInk, TextAnchor::MiddleLeft);
+    card.sekiz = addDisplay(s, face, "sekiz", {kLeft, rowsTop - 3 * rowStep}, 0.046f, kInk, TextAnchor::MiddleLeft);
     const float descriptionTop = 0.195f;
-    card.yedi = addDisplay(s, face, "yedi", {kLeft, descriptionTop}, 0.046f, kInk, TextAnchor::UpperLeft);
+    card.yedi = addDisplay(s, face, "yedi", {kLeft, descriptionTop}, 0.054f, kInk, TextAnchor::UpperLeft);
     card.yedi->get<TextRenderer>()->wrapWidth = kInner;
     card.dokuz = addDisplay(s, face, "dokuz", {0, footBottom + footHeight / 2}, 0.042f, kInk, TextAnchor::MiddleCenter, true);
 
@@ -161,6 +162,12 @@ ObjectRef buildSpellCard(Scene& s) {
 
 }  // namespace
 
-void registerSpells(Scene& scene) { scene.registerTemplate(std::string(kSpellCard), buildSpellCard); }
+void registerSpells(Scene& scene) {
+    scene.registerTemplate(std::string(kSpellCard), buildSpellCard);
+    scene.extendScene(std::string(table::kMainScene), [](Scene& s) {
+        if (ObjectRef button = table::addCornerTile(s, table::names::tarot, std::string(kSpellButton), "✦"))
+            button->add<buyubutonu>();
+    });
+}
 
 }  // namespace zr::spells

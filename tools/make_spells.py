@@ -281,8 +281,8 @@ def records():
             problems.append(f"spell {i + 1} ({name}) names {len(who)} learners; one or two fit the card")
         for p in paragraphs:
             problems += validate_field(i, name, p)
-        # Field 7: the description, its paragraphs joined by backslash-n.
-        fields[6] = "\\n".join(paragraphs)
+        # Field 7: the description; a blank line (two backslash-n) between paragraphs.
+        fields[6] = "\\n\\n".join(paragraphs)
         if len(fields) != 9:
             problems.append(f"spell {i + 1} ({name}) has {len(fields)} fields")
         out.append("--".join(fields))

@@ -198,11 +198,11 @@ TEST_F(SpellCard, LongTextsStayInsideTheCard) {
 class SpellCardOnTable : public zr::testing::TableFixture {
 protected:
     void SetUp() override {
-        spells::registerSpells(scene);
         TableFixture::SetUp();
-        button = scene.create(std::string(spells::kSpellButton));
-        opener = &button->add<spells::buyubutonu>();
-        scene.flushCreations();
+        button = scene.find(spells::kSpellButton);
+        ASSERT_TRUE(button);
+        opener = button->get<spells::buyubutonu>();
+        ASSERT_TRUE(opener);
     }
     std::vector<ObjectRef> cards() const {
         std::vector<ObjectRef> out;
