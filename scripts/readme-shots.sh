@@ -19,4 +19,9 @@ for size in 1280x720 720x1280; do
     } > "$tmp/shot.txt"
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" --prefs "$tmp/prefs.sqlite3" --seed 5 --script "$tmp/shot.txt"
 done
+# A drawn spell card (seed 3 draws a spell with a long name and two paragraphs).
+for size in 1280x720 720x1280; do
+    printf 'frames 3\nclick buyubutonu\nframes 3\nscreenshot %s\n' "$out/spell-$size.png" > "$tmp/spell.txt"
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" --prefs "$tmp/spell.sqlite3" --seed 3 --script "$tmp/spell.txt"
+done
 rm -rf "$tmp"
