@@ -1,5 +1,6 @@
 #include "table/die.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 
@@ -407,10 +408,14 @@ void publiczarscrpit::changedieskin(int themename, GameObject& dice) {
 }
 
 void publiczarscrpit::setcubemapside(CubeTexture& cube, CubeFace face, const Image& tex) {
-    // The width bounds both loops; rows a short image lacks are left as they were.
-    for (int x = 0; x < tex.width; ++x) {
-        for (int y = 0; y < tex.width; ++y) {
-            if (y >= tex.height) continue;
+    // The width bounds both loops; rows a short image lacks are left as they
+    // were. Pixels past the face are never visited, however large the image.
+    const int columns = std::min(tex.width, cube.size());
+    const int rows = std::min({tex.width, tex.height, cube.size()});
+    if (tex.rgba.size() < static_cast<std::size_t>(tex.width) * static_cast<std::size_t>(std::max(tex.height, 0)) * 4)
+        return;  // not the pixels its size says
+    for (int x = 0; x < columns; ++x) {
+        for (int y = 0; y < rows; ++y) {
             const std::size_t o = (static_cast<std::size_t>(y) * static_cast<std::size_t>(tex.width) + x) * 4;
             cube.setPixelBytes(face, x, y, &tex.rgba[o]);
         }

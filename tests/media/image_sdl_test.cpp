@@ -8,6 +8,7 @@
 #include <cstring>
 #include <memory>
 
+#include "tests/media/hostile_images.h"
 #include "tests/media/media_testing.h"
 
 namespace zr {
@@ -100,6 +101,37 @@ TEST(SdlImageCodec, BadBytesGiveNulloptAndOneWarning) {
     };
     const auto codec = makeSdlImageCodec();
     for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture capture;
+        EXPECT_FALSE(codec->decode(c.bytes).has_value());
+        EXPECT_EQ(capture.lines.size(), 1u);
+    }
+}
+
+TEST(SdlImageCodec, OnlyPngAndJpegWithinTheSizeLimitsAreDecoded) {
+    using namespace zr::testing;
+    const auto codec = makeSdlImageCodec();
+    const auto fine = codec->decode(greyPng(kMaxImageSide, 16, 77));
+    ASSERT_TRUE(fine.has_value()) << "the limit itself is fine";
+    EXPECT_EQ(fine->width, int(kMaxImageSide));
+    EXPECT_EQ(fine->rgba[0], 77);
+    EXPECT_TRUE(codec->decode(greyPng(2048, 2048)).has_value()) << "exactly 16 MiB decoded";
+
+    const struct {
+        const char* name;
+        Bytes bytes;
+    } refused[] = {
+        {"XPM", tinyXpm()},
+        {"XCF declaring 34603060 x 17", hugeXcf()},
+        {"PNG 200000 x 1", greyPng(200000, 1)},
+        {"PNG 1 x 4097", greyPng(1, kMaxImageSide + 1)},
+        {"PNG over 16 MiB decoded", greyPng(2048, 2049)},
+        {"PNG declaring 0 x 0", greyPng(0, 0)},
+        {"JPEG declaring 60000 x 60000", jpegHeaderOnly(60000, 60000)},
+        {"BMP", {'B', 'M', 0x3A, 0, 0, 0, 0, 0, 0, 0, 0x36, 0, 0, 0, 0x28, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 24, 0}},
+        {"GIF", {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0, 0, 0, 0, ';'}},
+    };
+    for (const auto& c : refused) {
         SCOPED_TRACE(c.name);
         testing::LogCapture capture;
         EXPECT_FALSE(codec->decode(c.bytes).has_value());

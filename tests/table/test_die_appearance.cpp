@@ -15,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "table/dice_templates.h"
 #include "table_fixture.h"
+#include "tests/media/hostile_images.h"
 
 namespace zr::testing {
 namespace {
@@ -108,6 +109,24 @@ TEST_F(DieAppearance, EachThemeImageLandsOnItsCubeFace) {
         created(die);
         EXPECT_TRUE(wearsTheme(die, theme)) << "theme " << theme;
     }
+}
+
+TEST(DieFaceCopy, VisitsOnlyThePixelsOfTheFace) {
+    // As wide as a hostile piece once was: a copy bounded by the image would
+    // visit its width squared.
+    Image wide;
+    wide.width = 200000;
+    wide.height = 1;
+    wide.rgba.assign(std::size_t(wide.width) * 4, 200);
+    CubeTexture cube(32);
+    table::publiczarscrpit::setcubemapside(cube, CubeFace::PositiveZ, wide);
+    EXPECT_EQ(cube.pixel(CubeFace::PositiveZ, 31, 0), Colour(200 / 255.0f, 200 / 255.0f, 200 / 255.0f, 200 / 255.0f));
+    EXPECT_EQ(cube.pixel(CubeFace::PositiveZ, 0, 1), cube.pixel(CubeFace::NegativeZ, 0, 1)) << "rows it lacks stay";
+
+    Image lying = wide;
+    lying.rgba.resize(16);  // fewer pixels than its size says
+    table::publiczarscrpit::setcubemapside(cube, CubeFace::NegativeX, lying);
+    EXPECT_EQ(cube.faceBytes(CubeFace::NegativeX), cube.faceBytes(CubeFace::NegativeY));
 }
 
 TEST_F(DieAppearance, CoinKeepsItsTemplateMaterialAndColours) {
@@ -277,11 +296,22 @@ TEST_F(MalformedTheme, LeavesTheTemplateMaterialAndLogsOneLineNamingTheFile) {
         const char* what;
         std::string content;
     };
+    // Pieces that once crashed the decoder, hung the face copy or asked for gigabytes.
+    auto withThirdPiece = [&](const Bytes& piece) {
+        std::vector<std::string> pieces = split(firstPieces(6), ',');
+        pieces[2] = base64(piece);
+        std::string out;
+        for (std::size_t i = 0; i < pieces.size(); ++i) out += (i ? "," : "") + pieces[i];
+        return out;
+    };
     const std::vector<Case> cases = {
         {"garbage", "this is no theme file at all!"},
         {"three pieces", firstPieces(3)},
         {"six pieces, one not base64", firstPieces(5) + ",@@@@"},
         {"empty", ""},
+        {"an XPM piece", withThirdPiece(tinyXpm())},
+        {"an XCF piece declaring 34603060 x 17", withThirdPiece(hugeXcf())},
+        {"a 200000 x 1 PNG piece", withThirdPiece(greyPng(200000, 1))},
     };
     for (const Case& c : cases) {
         useResourcesWithTheme2(c.content);
