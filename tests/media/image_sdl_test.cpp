@@ -4,6 +4,7 @@
 #include <SDL2/SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -57,6 +58,14 @@ Image asymmetricImage() {
     return image;
 }
 
+// A square of one colour.
+Image flatImage(int side, std::array<std::uint8_t, 4> colour) {
+    Image image;
+    image.width = image.height = side;
+    for (int i = 0; i < side * side; ++i) image.rgba.insert(image.rgba.end(), colour.begin(), colour.end());
+    return image;
+}
+
 TEST(SdlImageCodec, DecodesPngToRgbaRowsTopToBottom) {
     const Image original = asymmetricImage();
     const auto png = encode(original, Format::png);
@@ -70,9 +79,7 @@ TEST(SdlImageCodec, DecodesPngToRgbaRowsTopToBottom) {
 
 TEST(SdlImageCodec, DecodesJpegToOpaqueRgba) {
     // A theme face is 32 x 32; JPEG is lossy, so a flat colour is compared loosely.
-    Image flat;
-    flat.width = flat.height = 32;
-    for (int i = 0; i < 32 * 32; ++i) flat.rgba.insert(flat.rgba.end(), {200, 100, 50, 255});
+    const Image flat = flatImage(32, {200, 100, 50, 255});
     const auto jpeg = encode(flat, Format::jpeg);
     ASSERT_FALSE(jpeg.empty()) << IMG_GetError();
     const auto decoded = makeSdlImageCodec()->decode(jpeg);
@@ -136,6 +143,36 @@ TEST(SdlImageCodec, OnlyPngAndJpegWithinTheSizeLimitsAreDecoded) {
         testing::LogCapture capture;
         EXPECT_FALSE(codec->decode(c.bytes).has_value());
         EXPECT_EQ(capture.lines.size(), 1u);
+    }
+}
+
+TEST(SdlImageCodec, CutImagesAreRefusedOrDecodedWhole) {
+    // A cut anywhere must neither crash nor read past the bytes; a decoder may
+    // refuse the image or give it whole at its declared size.
+    const Image flat = flatImage(32, {30, 160, 90, 255});
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } wholes[] = {
+        {"PNG", encode(flat, Format::png)},
+        {"JPEG", encode(flat, Format::jpeg)},
+        {"stored PNG", zr::testing::greyPng(64, 64)},
+    };
+    const auto codec = makeSdlImageCodec();
+    for (const auto& whole : wholes) {
+        ASSERT_GT(whole.bytes.size(), 64u) << whole.name;
+        for (std::size_t cut = 1; cut < whole.bytes.size(); cut += 1 + cut / 8) {
+            SCOPED_TRACE(std::string(whole.name) + " cut to " + std::to_string(cut) + " bytes");
+            testing::LogCapture capture;
+            // A copy of its own, so a read past the cut is a read past the buffer.
+            const std::vector<std::uint8_t> part(whole.bytes.begin(), whole.bytes.begin() + std::ptrdiff_t(cut));
+            const auto image = codec->decode(part);
+            if (image) {
+                EXPECT_EQ(image->rgba.size(), std::size_t(image->width) * std::size_t(image->height) * 4);
+            } else {
+                EXPECT_EQ(capture.lines.size(), 1u);
+            }
+        }
     }
 }
 
