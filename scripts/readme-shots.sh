@@ -25,3 +25,28 @@ for size in 1280x720 720x1280; do
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" --prefs "$tmp/spell.sqlite3" --seed 3 --script "$tmp/spell.txt"
 done
 rm -rf "$tmp"
+
+# The set panel with five saved sets, made through the panel as a player makes them.
+tmp=$(mktemp -d)
+for size in 1280x720 720x1280; do
+    {
+        save() {  # name, then the spawn buttons of its dice
+            name=$1; shift
+            for b in "$@"; do echo "click $b"; echo "frames 3"; done
+            echo "click sets"; echo "frames 3"; echo "click additem"; echo "frames 3"
+            echo "type $name"; echo "frames 1"; echo "click ok"; echo "frames 3"
+            echo "click close"; echo "frames 2"
+            echo "click fircabutton"; echo "frames 3"
+        }
+        echo "click bar"; echo "frames 2"  # the bar stays open: saving does not close it
+        save "Fireball" d6button d6button d6button d6button d6button d6button d6button d6button
+        save "Sneak attack" d20button d6button d6button d6button
+        save "Longsword" d20button d8button
+        save "Percentile" d100button d10button
+        save "Coin toss" coinbutton
+        echo "click sets"; echo "frames 4"
+        echo "screenshot $out/sets-$size.png"
+    } > "$tmp/sets.txt"
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" --prefs "$tmp/prefs-$size.sqlite3" --seed 5 --script "$tmp/sets.txt"
+done
+rm -rf "$tmp"

@@ -25,6 +25,7 @@ constexpr float kMaxPanelWidth = 640;
 constexpr float kRowInset = 3;          // gap above and below a row's face
 constexpr float kRowButton = 48;        // the row's buttons: a fingertip
 constexpr float kRowButtonGap = 6;
+constexpr Colour kDeleteGlyph = style::hex(0xF07A6A);
 constexpr float kMatchWhileOpen = 1.0f;
 constexpr float kMatchClosed = 0.5f;
 
@@ -106,9 +107,11 @@ ObjectRef buildSetItem(Scene& scene) {
     line.add(makeRowButton(scene, buttons, "down", "▼", [self] {
         if (self) self->asagitasi();
     }));
-    line.add(makeRowButton(scene, buttons, "delete", "✕", [self] {
+    ObjectRef remove = line.add(makeRowButton(scene, buttons, "delete", "✕", [self] {
         if (self) self->itemsil();
     }));
+    // Red, so it never reads as the panel's close control.
+    if (auto* glyph = remove->child(0) ? remove->child(0)->get<UiText>() : nullptr) glyph->color = kDeleteGlyph;
     return row;
 }
 
