@@ -109,7 +109,10 @@ bool App::start() {
     } else {
         window_->updateScreen(screen);
     }
-    if (options_.seed) scene_.random().seed(*options_.seed);
+    if (options_.seed) {
+        scene_.random().seed(*options_.seed);
+        scene_.soundRandom().seed(*options_.seed);
+    }
     scene_.setPrefs(prefs_.get());
     scene_.setResources(resources_.get());
     scene_.setFont(font_.get());

@@ -311,8 +311,8 @@ void publiczarscrpit::onCollisionBegin(const Collision& collision) {
     auto playFrom = [&](const std::vector<AudioClipPtr>& clips, float volume) {
         source->setVolume(volume);
         if (source->isPlaying() || clips.empty()) return;
-        source->playOneShot(clips[static_cast<std::size_t>(scene().random().range(0, static_cast<int>(clips.size())))],
-                            volume);
+        const int pick = scene().soundRandom().range(0, static_cast<int>(clips.size()));
+        source->playOneShot(clips[static_cast<std::size_t>(pick)], volume);
     };
     if (other->tag == tags::floor)
         playFrom(zaryer, speed / 3 * 0.03125f);

@@ -38,16 +38,17 @@ void fitToColumn(const PanelParts& parts, const Stack& column) {
 namespace {
 constexpr const char* kHelpText =
     "•  Press + to open the dice bar, then a die to add it.\n"
-    "•  Hold anywhere on the table (or Space) to shake the dice; let go to throw.\n"
+    "•  Hold anywhere on the table to shake the dice; let go to throw.\n"
+    "•  Space shakes them too, but only while a press on the table is held.\n"
     "•  Drag a die and flick it to roll it alone. Right-click a die to remove it.\n"
     "•  Scroll or pinch to make the dice bigger or smaller.\n"
     "•  S opens the settings, H hides the buttons, Escape closes panels.\n"
-    "•  The bottom-left corner shows the total: every die plus the global modifier.";
+    "•  Bottom left: the total of every die plus the global modifier.";
 
 ObjectRef buildHelpPanel(Scene& scene) {
     PanelParts parts = makeModalPanel(scene, "infopanel", "How to play", {720, 0});
     Stack column = contentColumn(parts);
-    ObjectRef text = column.add(makeLabel(scene, parts.panel, kHelpText, {680, 230}), Stack::Align::Centre);
+    ObjectRef text = column.add(makeLabel(scene, parts.panel, kHelpText, {680, 270}), Stack::Align::Centre);
     text->get<UiText>()->lineSpacing = 1.55f;
     fitToColumn(parts, column);
     return parts.root;

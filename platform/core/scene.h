@@ -173,7 +173,11 @@ public:
     // ---- services ----
     Time& time() { return time_; }
     const Time& time() const { return time_; }
+    // The seeded source of everything that shapes a roll.
     Random& random() { return random_; }
+    // Draws for sounds, kept apart so that whether a clip is still playing
+    // (wall-clock time) never shifts the draws of a seeded roll.
+    Random& soundRandom() { return soundRandom_; }
     Input& input() { return input_; }
     const Input& input() const { return input_; }
     Screen& screen() { return screen_; }
@@ -279,6 +283,7 @@ private:
 
     Time time_;
     Random random_;
+    Random soundRandom_;
     Input input_;
     Screen screen_;
     PointerState pointer_;

@@ -21,29 +21,31 @@ bool keyFromName(std::string_view name, Key& key) {
     return false;
 }
 
-void Input::pressButton(Button b) {
-    auto& s = buttons_[index(b)];
+void Input::press(State& s) {
     if (!s.held) s.down = true;
     s.held = true;
+    s.releaseAtEndOfFrame = false;
 }
 
-void Input::releaseButton(Button b) {
-    auto& s = buttons_[index(b)];
-    if (s.held) s.up = true;
-    s.held = false;
+void Input::release(State& s) {
+    if (!s.held) return;
+    s.up = true;
+    // A press this frame has not been seen yet: it stays held until the frame ends.
+    if (s.down)
+        s.releaseAtEndOfFrame = true;
+    else
+        s.held = false;
 }
 
-void Input::pressKey(Key k) {
-    auto& s = keys_[index(k)];
-    if (!s.held) s.down = true;
-    s.held = true;
+void Input::settle(State& s) {
+    if (s.releaseAtEndOfFrame) s.held = false;
+    s.down = s.up = s.releaseAtEndOfFrame = false;
 }
 
-void Input::releaseKey(Key k) {
-    auto& s = keys_[index(k)];
-    if (s.held) s.up = true;
-    s.held = false;
-}
+void Input::pressButton(Button b) { press(buttons_[index(b)]); }
+void Input::releaseButton(Button b) { release(buttons_[index(b)]); }
+void Input::pressKey(Key k) { press(keys_[index(k)]); }
+void Input::releaseKey(Key k) { release(keys_[index(k)]); }
 
 void Input::touchDown(int id, glm::vec2 screen) {
     touches_.push_back({id, screen, TouchPhase::Began});
@@ -75,8 +77,8 @@ void Input::touchUp(int id, glm::vec2 screen) {
 }
 
 void Input::endFrame() {
-    for (auto& s : buttons_) s.down = s.up = false;
-    for (auto& s : keys_) s.down = s.up = false;
+    for (State& s : buttons_) settle(s);
+    for (State& s : keys_) settle(s);
     wheel_ = 0;
     text_.clear();
     std::erase_if(touches_, [](const Touch& t) { return t.phase == TouchPhase::Ended; });

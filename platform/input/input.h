@@ -39,7 +39,9 @@ public:
     int touchCount() const { return static_cast<int>(touches_.size()); }
     const std::string& textInput() const { return text_; }  // UTF-8 typed this frame
 
-    // Sources call these between frames.
+    // Sources call these between frames. A press and its release that both
+    // arrive before the next frame count as held for that frame (and as went
+    // down and went up), so a quick tap is never missed.
     void pressButton(Button b);
     void releaseButton(Button b);
     void pressKey(Key k);
@@ -58,7 +60,11 @@ public:
 private:
     struct State {
         bool held = false, down = false, up = false;
+        bool releaseAtEndOfFrame = false;  // released in the frame it went down
     };
+    static void press(State& s);
+    static void release(State& s);
+    static void settle(State& s);  // end of frame
     template <class E>
     static std::size_t index(E e) { return static_cast<std::size_t>(e); }
     std::array<State, static_cast<std::size_t>(Button::Count)> buttons_{};

@@ -127,6 +127,21 @@ TEST_F(Executable, HeadlessRunsSaySoInsteadOfTakingScreenshots) {
     EXPECT_NE(err().find("not written"), std::string::npos) << err();
 }
 
+// Collision sounds draw their clips while other clips may still be playing, which
+// depends on the clock; none of that may reach the dice of a seeded roll.
+TEST_F(Executable, ASeededRollGivesTheSameDiceHeadlessAndWithSound) {
+    writeFile(dir / "roll.txt",
+              "click bar\nclick d6button\nclick d20button\nclick d12button\nclick coinbutton\n"
+              "click d10button\nframes 30\nmouse 640 400\npress\nframes 20\nrelease\nwait-rest 600\n");
+    ASSERT_EQ(run("--headless --seed 5 --script roll.txt --dump quiet.json " + prefsArg()), 0) << err();
+    fs::remove(dir / "prefs.sqlite3");
+    // The real mixer on SDL's dummy audio device.
+    ASSERT_EQ(run("--seed 5 --script roll.txt --dump sound.json " + prefsArg()), 0) << err();
+    const std::string quiet = readFile(dir / "quiet.json"), sound = readFile(dir / "sound.json");
+    ASSERT_NE(quiet.find("zardegeri"), std::string::npos) << "the dice were spawned";
+    EXPECT_EQ(quiet, sound);
+}
+
 TEST_F(Executable, AStoreThatCannotKeepChangesEndsTheRunWithOne) {
     fs::create_directories(dir / "folder");
     writeFile(dir / "folder" / "inside", "kept");

@@ -87,6 +87,15 @@ TEST_F(Controller, LockedTableKeepsTheLastTotalAndEscapeSweeps) {
     EXPECT_FALSE(edit->activeSelf());
 }
 
+TEST_F(Controller, AQuickEscapeTapBetweenTwoFramesSweeps) {
+    ObjectRef panel = scene.create("panel");
+    panel->tag = "froze";
+    scene.input().pressKey(Key::Escape);
+    scene.input().releaseKey(Key::Escape);
+    frames(1);
+    EXPECT_FALSE(panel);
+}
+
 TEST_F(Controller, ATapOnTheTableClosesTheBar) {
     auto& bar = *scene.find("bar")->get<table::artibutonu>();
     bar.fakebutton("ac");
