@@ -30,9 +30,9 @@ void appendText(const pugi::xml_node& root, std::string& out) {
 
 }  // namespace
 
-std::unique_ptr<pugi::xml_document> parseXml(std::string_view text, std::string_view what) {
+std::unique_ptr<pugi::xml_document> parseXml(std::string_view text, std::string_view what, unsigned options) {
     auto document = std::make_unique<pugi::xml_document>();
-    const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size());
+    const pugi::xml_parse_result result = document->load_buffer(text.data(), text.size(), options);
     if (!result) {
         log::warn("xml parse error in " + std::string(what) + ": " + result.description() + " at offset " +
                   std::to_string(result.offset));

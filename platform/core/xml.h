@@ -9,13 +9,15 @@
 
 namespace zr {
 
-// Parses a whole XML document from text (UTF-8, a byte order mark is fine)
-// with pugixml's default options: whitespace-only text between elements,
-// comments and processing instructions are dropped, entities are expanded.
-// A document must have exactly one root element. On a parse error returns
-// nullptr and logs one line naming `what` (e.g. the resource path), the
-// error and its byte offset.
-std::unique_ptr<pugi::xml_document> parseXml(std::string_view text, std::string_view what = "xml text");
+// Parses a whole XML document from text (UTF-8, a byte order mark is fine).
+// With pugixml's default options whitespace-only text between elements,
+// comments and processing instructions are dropped and entities are
+// expanded; pass pugi::parse_default | pugi::parse_ws_pcdata to keep the
+// blanks between the parts of mixed content. A document must have exactly
+// one root element. On a parse error returns nullptr and logs one line
+// naming `what` (e.g. the resource path), the error and its byte offset.
+std::unique_ptr<pugi::xml_document> parseXml(std::string_view text, std::string_view what = "xml text",
+                                             unsigned options = pugi::parse_default);
 
 // The markup of an element's content without its own start and end tags:
 // every child serialized as it stands, no indentation or line breaks added,
