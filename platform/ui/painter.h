@@ -37,6 +37,12 @@ std::vector<UiNode> collectUiNodes(Scene& scene);
 // Text measuring and wrapping with a font; sizes in the caller's units.
 float measureText(FontBackend& font, std::string_view text, float fontSize);
 std::vector<std::string> wrapText(FontBackend& font, std::string_view text, float fontSize, float width, bool wrap);
+// The largest size, from fontSize down to fontSize * minScale, at which text
+// fits a width x height box: no word (no line, without wrapping) wider than
+// the box and the lines no taller than it (a height <= 0 does not limit).
+// Below the floor the text is drawn at the floor and may be clipped.
+float fitTextSize(FontBackend& font, std::string_view text, float fontSize, float width, float height, bool wrap,
+                  float lineSpacing, float minScale);
 // Byte offsets of the character boundaries of UTF-8 text, 0 and size() included.
 std::vector<std::size_t> characterBoundaries(std::string_view text);
 

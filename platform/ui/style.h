@@ -30,6 +30,7 @@ inline constexpr float kTitleSize = 26;
 inline constexpr float kBodySize = 18;
 inline constexpr float kSmallSize = 15;
 inline constexpr float kLineSpacing = 1.25f;  // line advance in ems
+inline constexpr float kMinTextScale = 0.6f;  // a text too long for its box shrinks down to this much
 inline constexpr Colour kTitleText = hex(0xFFFFFF);
 inline constexpr Colour kBodyText = hex(0xD8DCE6);
 inline constexpr Colour kMutedText = hex(0x8A91A6);     // placeholders, hints

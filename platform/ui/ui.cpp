@@ -87,6 +87,40 @@ std::vector<std::string> wrapText(FontBackend& font, std::string_view text, floa
     return lines;
 }
 
+namespace {
+
+// Width at size 1 of the widest piece that wrapping cannot break without
+// cutting a word: each word when wrapping, each line otherwise.
+float widestUnbreakable(FontBackend& font, std::string_view text, bool wrap) {
+    float widest = 0;
+    std::size_t at = 0;
+    while (at <= text.size()) {
+        std::size_t end = wrap ? text.find_first_of(" \n", at) : text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        widest = std::max(widest, measureText(font, text.substr(at, end - at), 1.0f));
+        at = end + 1;
+    }
+    return widest;
+}
+
+}  // namespace
+
+float fitTextSize(FontBackend& font, std::string_view text, float fontSize, float width, float height, bool wrap,
+                  float lineSpacing, float minScale) {
+    if (text.empty() || width <= 0 || fontSize <= 0 || minScale >= 1) return fontSize;
+    const float floor = fontSize * std::max(0.0f, minScale);
+    float size = fontSize;
+    if (const float widest = widestUnbreakable(font, text, wrap); widest > 0) size = std::min(size, width / widest);
+    if (height > 0 && lineSpacing > 0) {
+        // Shrinking can only lower the line count, so step down until the lines fit.
+        auto linesHeight = [&](float s) {
+            return static_cast<float>(wrapText(font, text, s, width, wrap).size()) * s * lineSpacing;
+        };
+        while (size > floor && linesHeight(size) > height + 0.01f) size *= 0.95f;
+    }
+    return std::max(size, floor);
+}
+
 // ---- painter ----
 
 UiPainter::UiPainter(Scene& scene, UiDrawList& out) : out_(out), font_(scene.font()), time_(scene.time().time) {}

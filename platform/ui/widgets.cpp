@@ -43,6 +43,11 @@ Colour tinted(Colour c, float tint) {
 
 double now(const Component& c) { return c.scene().time().time; }
 
+// A one-line caption or placeholder too wide for its box is drawn smaller.
+float fittedLine(UiPainter& painter, std::string_view text, float fontSize, const UiRect& box) {
+    return fitTextSize(painter.font(), text, fontSize, box.w, 0, false, style::kLineSpacing, style::kMinTextScale);
+}
+
 }  // namespace
 
 // ---- UiText ----
@@ -55,8 +60,13 @@ std::vector<std::string> UiText::lines(FontBackend& font, float width) const {
     return wrapText(font, text, fontSize, width, wrap);
 }
 
+float UiText::fittedFontSize(FontBackend& font, glm::vec2 box) const {
+    return fitTextSize(font, text, fontSize, box.x, box.y, wrap, lineSpacing, minFontScale);
+}
+
 void UiText::paint(UiPainter& painter, const UiNode& node) const {
-    painter.text(node, node.rect, text, color, fontSize, align, valign, wrap, bold, lineSpacing);
+    const float size = fittedFontSize(painter.font(), {node.rect.w, node.rect.h});
+    painter.text(node, node.rect, text, color, size, align, valign, wrap, bold, lineSpacing);
 }
 
 // ---- UiImage ----
@@ -259,7 +269,8 @@ void InputField::paint(UiPainter& painter, const UiNode& node) const {
     const float scroll = scrollFor(painter.font(), inner.w);
     const UiRect clip{inner.x - style::kCaretWidth, r.y, inner.w + 2 * style::kCaretWidth, r.h};
     if (text.empty()) {
-        painter.textLine(node, inner.x, inner, placeholder, style::kMutedText, fontSize, false, clip);
+        const float size = fittedLine(painter, placeholder, fontSize, inner);
+        painter.textLine(node, inner.x, inner, placeholder, style::kMutedText, size, false, clip);
     } else {
         painter.textLine(node, inner.x - scroll, inner, text, textColor, fontSize, false, clip);
     }
@@ -407,7 +418,8 @@ void Dropdown::paint(UiPainter& painter, const UiNode& node) const {
     painter.rect(node, r, style::kFieldBackground, style::kFieldRadius, style::kFieldBorderWidth, border);
     const float arrowWidth = fontSize * 1.2f;
     const UiRect inner{r.x + style::kFieldPadding, r.y, std::max(0.0f, r.w - 2 * style::kFieldPadding - arrowWidth), r.h};
-    painter.textLine(node, inner.x, inner, captionText, style::kBodyText, fontSize, false, inner);
+    const float size = fittedLine(painter, captionText, fontSize, inner);
+    painter.textLine(node, inner.x, inner, captionText, style::kBodyText, size, false, inner);
     const UiRect arrow{r.x + r.w - style::kFieldPadding - arrowWidth, r.y, arrowWidth, r.h};
     painter.text(node, arrow, open_ ? "\xE2\x96\xB4" : "\xE2\x96\xBE", open_ ? style::kAccent : style::kMutedText,
                  fontSize, UiAlign::Center, UiVAlign::Middle, false, false, style::kLineSpacing);
@@ -427,8 +439,9 @@ void Dropdown::paintList(UiPainter& painter, const UiNode& owner) const {
         const float checkWidth = fontSize * 1.4f;
         const UiRect textRect{item.x + style::kFieldPadding - style::kListPadding, item.y,
                               std::max(0.0f, item.w - style::kFieldPadding - checkWidth), item.h};
-        painter.textLine(node, textRect.x, textRect, options[static_cast<std::size_t>(i)].caption,
-                         selected ? style::kTitleText : style::kBodyText, fontSize, selected, textRect);
+        const std::string& caption = options[static_cast<std::size_t>(i)].caption;
+        painter.textLine(node, textRect.x, textRect, caption, selected ? style::kTitleText : style::kBodyText,
+                         fittedLine(painter, caption, fontSize, textRect), selected, textRect);
         if (selected)
             painter.text(node, {item.x + item.w - checkWidth, item.y, checkWidth, item.h}, "\xE2\x9C\x93",
                          style::kAccent, fontSize, UiAlign::Center, UiVAlign::Middle, false, true,

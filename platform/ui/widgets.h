@@ -42,8 +42,14 @@ public:
     bool wrap = true;   // break lines at spaces to fit the rectangle's width
     bool bold = false;
     float lineSpacing = style::kLineSpacing;  // line advance, ems
+    // A text too long for its rectangle (a word or unwrapped line too wide, or
+    // more lines than its height holds) is drawn smaller, down to this fraction
+    // of fontSize; 1 keeps the size whatever happens.
+    float minFontScale = style::kMinTextScale;
 
     void onCreated() override;
+    // The size it is drawn at in a box of that size (canvas units).
+    float fittedFontSize(FontBackend& font, glm::vec2 box) const;
     // The lines as drawn in a width (canvas units): at newlines, and at spaces when wrap is set.
     std::vector<std::string> lines(FontBackend& font, float width) const;
 

@@ -6,11 +6,13 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/backends.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/ui/builders.h"
+#include "platform/ui/painter.h"
 #include "platform/ui/ui.h"
 
 using namespace zr;
@@ -778,6 +780,43 @@ TEST_F(UiTest, InactiveAndDisabledElementsAreNeitherDrawnNorHit) {
     canvas->setActive(false);
     button->get<UiButton>()->enabled = true;
     EXPECT_FALSE(hookAt(centreOf(button)));
+}
+
+TEST_F(UiTest, TextTooLongForItsBoxShrinksToFit) {
+    // The null font advances 0.6 em a character.
+    FontBackend& font = scene.font();
+    struct Case {
+        const char* what;
+        const char* text;
+        float width, height;
+        bool wrap;
+        float expected;
+    } cases[] = {
+        {"fits: unchanged", "Cancel", 160, 44, true, 18},
+        {"one line too wide", "Zuruecksetzen-und-Ende", 200, 44, false, 200 / (22 * 0.6f)},
+        {"a word too wide is not cut", "Wuerfelsetverwaltung", 150, 0, true, 150 / (20 * 0.6f)},
+        {"never below the floor", "Zuruecksetzen-und-Ende", 60, 44, false, 18 * style::kMinTextScale},
+        {"no box: unchanged", "Zuruecksetzen-und-Ende", 0, 0, false, 18},
+    };
+    for (const Case& c : cases)
+        EXPECT_NEAR(fitTextSize(font, c.text, 18, c.width, c.height, c.wrap, style::kLineSpacing, style::kMinTextScale),
+                    c.expected, 1e-3f)
+            << c.what;
+
+    // Wrapped lines taller than the box shrink until they fit, and are drawn so.
+    ObjectRef label = makeLabel(scene, canvas, "one two three four five six", {120, 50});
+    scene.flushCreations();
+    const float size = label->get<UiText>()->fittedFontSize(font, {120, 50});
+    EXPECT_LT(size, 18);
+    const auto lines = wrapText(font, "one two three four five six", size, 120, true);
+    EXPECT_LE(static_cast<float>(lines.size()) * size * style::kLineSpacing, 50.01f);
+    for (const UiDrawCommand& c : buildUiDrawList(scene)) {
+        if (c.kind != UiDrawCommand::Kind::Text) continue;
+        EXPECT_FLOAT_EQ(c.fontPixels, size);
+        EXPECT_LE(measureText(font, c.text, size), 120.01f) << c.text;
+    }
+    label->get<UiText>()->minFontScale = 1;  // opted out: the size stays
+    EXPECT_FLOAT_EQ(label->get<UiText>()->fittedFontSize(font, {120, 50}), 18);
 }
 
 }  // namespace
