@@ -215,8 +215,11 @@ void GameObject::removeComponent(Component& component) {
     if (it == components_.end()) return;
     if (component.created_) component.onDestroyed();
     scene_->unregisterComponent(component);
-    components_.erase(std::find_if(components_.begin(), components_.end(),
-                                   [&](const auto& c) { return c.get() == &component; }));
+    it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == &component; });
+    std::unique_ptr<Component> removed = std::move(*it);
+    components_.erase(it);
+    // A component may remove itself from its own callback: keep it alive until that returns.
+    if (scene_->dispatching()) scene_->retire(std::move(removed));
 }
 
 }  // namespace zr

@@ -108,7 +108,10 @@ public:
     }
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
     Component& attach(std::unique_ptr<Component> component);
-    // Removes and deletes at once (its onDestroyed() runs first). Callers must not keep raw pointers.
+    // Removes at once (its onDestroyed() runs first): get() no longer finds it and
+    // its references read none. Deleted at once, or, when called from a callback
+    // (the component's own included), after the callbacks under way have returned.
+    // Callers must not keep raw pointers.
     void removeComponent(Component& component);
 
     // Internal: called by the scene.

@@ -244,18 +244,27 @@ void Scene::flushCreations() {
     for (std::size_t i = 0; i < pendingCreation_.size(); ++i) {
         GameObject* o = pendingCreation_[i].get();
         if (!o || o->pendingDestroy_ || !o->activeInHierarchy()) continue;
-        for (std::size_t k = 0; k < o->components_.size(); ++k) {
-            Component* c = o->components_[k].get();
-            if (c->created_) continue;
+        // By reference, not by index: a creation may remove its own or another component.
+        // Components added meanwhile queue the object again.
+        std::vector<Ref<Component>> components;
+        components.reserve(o->components_.size());
+        for (const auto& c : o->components_) components.push_back(c->ref<Component>());
+        for (const auto& r : components) {
+            Component* c = r.get();
+            if (!c || c->created_) continue;
             c->created_ = true;
             ++dispatchDepth_;
             c->onCreated();
-            --dispatchDepth_;
+            endCallback();
             o = pendingCreation_[i].get();  // the object may have been destroyed meanwhile
             if (!o || !o->activeInHierarchy()) break;
         }
     }
     pendingCreation_.clear();
+}
+
+void Scene::endCallback() {
+    if (--dispatchDepth_ == 0) retired_.clear();
 }
 
 bool Scene::callable(const Component& c) const {
@@ -274,7 +283,7 @@ void Scene::dispatch(Fn&& fn) {
         if (!c || !callable(*c)) continue;
         ++dispatchDepth_;
         fn(*c);
-        --dispatchDepth_;
+        endCallback();
         if (!pendingCreation_.empty()) flushCreations();
     }
 }
@@ -290,7 +299,7 @@ void Scene::sendToObject(ObjectRef object, Fn&& fn) {
         if (!c || !callable(*c)) continue;
         ++dispatchDepth_;
         fn(*c);
-        --dispatchDepth_;
+        endCallback();
         if (!pendingCreation_.empty()) flushCreations();
     }
 }
@@ -409,7 +418,7 @@ void Scene::processDestruction() {
             if (Component* c = r.get()) {
                 ++dispatchDepth_;
                 c->onDestroyed();
-                --dispatchDepth_;
+                endCallback();
             }
         }
         for (const auto& r : batch)

@@ -220,6 +220,8 @@ public:
     // Called by ObjectLabel when an object's name or tag changes.
     void relabel(GameObject& object, ObjectLabel::Kind kind, const std::string& from, const std::string& to);
     bool dispatching() const { return dispatchDepth_ > 0; }
+    // Keeps a component removed during a callback until no callback runs.
+    void retire(std::unique_ptr<Component> component) { retired_.push_back(std::move(component)); }
 
 private:
     struct ObjectSlot {
@@ -245,6 +247,7 @@ private:
     ObjectRef copySubtree(const GameObject& source, ObjectRef parent, ReferenceMap& map,
                           std::vector<std::pair<Component*, Component*>>& pairs);
     bool callable(const Component& c) const;
+    void endCallback();  // leaves a callback; the outermost frees retired components
     template <class Fn>
     void sendToObject(ObjectRef object, Fn&& fn);
 
@@ -266,6 +269,7 @@ private:
     std::vector<std::uint32_t> freeComponents_;
     std::vector<ObjectRef> pendingCreation_;
     std::vector<ObjectRef> pendingDestruction_;
+    std::vector<std::unique_ptr<Component>> retired_;
     std::size_t liveObjects_ = 0;
     std::uint64_t componentSetVersion_ = 0;
     std::uint64_t nextOrder_ = 0;

@@ -35,6 +35,24 @@ TEST_F(LangFixture, MarkedTextsAreTranslatedOnceByTheirComponent) {
     EXPECT_EQ(makeMarkedLabel("plain")->get<UiText>()->text, "plain");
 }
 
+// Records that its creation ran.
+struct CreationProbe : Cloneable<CreationProbe> {
+    bool created = false;
+    void onCreated() override { created = true; }
+};
+
+TEST_F(LangFixture, TheComponentAfterTheSelfRemovingOneIsStillCreated) {
+    makeDil();
+    ObjectRef object = scene.create("text", canvas);
+    object->add<UiText>().text = "@ok";
+    object->add<lang::aaDilObject>();
+    auto& probe = object->add<CreationProbe>();
+    scene.flushCreations();  // all three are created in one pass over the object
+    EXPECT_TRUE(probe.created);
+    EXPECT_EQ(object->get<UiText>()->text, "OK");
+    EXPECT_EQ(object->components().size(), 2u);
+}
+
 TEST_F(LangFixture, AnObjectWithoutTextIsLeftAloneAndStillLosesTheComponent) {
     makeDil();
     ObjectRef bare = scene.create("bare");

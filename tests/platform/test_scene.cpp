@@ -43,6 +43,24 @@ public:
     }
 };
 
+// Removes itself from its creation, or from its frame callback; writes a
+// field after removing itself, which must still be its own memory.
+class SelfRemover : public Cloneable<SelfRemover> {
+public:
+    bool inFrame = false;
+    int after = 0;
+    void onCreated() override {
+        if (!inFrame) leave();
+    }
+    void onFrame() override { leave(); }
+
+private:
+    void leave() {
+        gameObject().removeComponent(*this);
+        after = 1;
+    }
+};
+
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -159,6 +177,31 @@ TEST_F(SceneTest, ComponentReferenceReadsNoneAfterRemoval) {
     EXPECT_TRUE(r);
     o->removeComponent(*r);
     EXPECT_FALSE(r);
+}
+
+TEST_F(SceneTest, AComponentRemovingItselfInACallbackLeavesItsNeighboursTheirs) {
+    // Removed during its own creation: the component after it is still created.
+    ObjectRef o = scene.create("o");
+    o->add<Recorder>();
+    Ref<SelfRemover> early = o->add<SelfRemover>().ref<SelfRemover>();
+    o->add<Recorder>();
+    scene.flushCreations();
+    EXPECT_FALSE(early);
+    EXPECT_EQ(o->get<SelfRemover>(), nullptr);
+    EXPECT_EQ(journal, (std::vector<std::string>{"o:created", "o:created"}));
+
+    // Removed during a frame: gone from the object at once, and the frame's
+    // other callbacks still run.
+    ObjectRef p = scene.create("p");
+    p->add<SelfRemover>().inFrame = true;
+    p->add<Recorder>();
+    scene.flushCreations();
+    journal.clear();
+    frame();
+    EXPECT_EQ(p->get<SelfRemover>(), nullptr);
+    EXPECT_EQ(p->components().size(), 1u);
+    EXPECT_EQ(journal, (std::vector<std::string>{"o:physics", "o:physics", "p:physics", "o:frame", "o:frame",
+                                                 "p:frame", "o:after", "o:after", "p:after"}));
 }
 
 TEST_F(SceneTest, ParentingKeepsWorldOrLocalPlacement) {
