@@ -157,6 +157,9 @@ ObjectRef buildSpellCard(Scene& s) {
     ObjectRef hint = table::makeFlatText(s, body, "hint", caption("@spells.hint"), 0.04f, Colour(0.93f, 0.93f, 0.96f, 1));
     hint->setLocalPosition({0, 0.01f, -kHeight / 2 - kHintGap});
     hint->get<TextRenderer>()->outline = 0.12f;
+    // Its words change with the language: never wider than the card's text, so that
+    // in portrait it keeps clear of the corner buttons beside the card.
+    layout.lines.push_back({hint, kInner});
     return root;
 }
 
