@@ -3,6 +3,7 @@
 
 zaratma/      a die landing on a felt-covered wooden table: a dull, low "tok"
 zaradegince/  two resin dice striking each other: a bright, short "tick"
+kart/         a drawn card: a paper swish ending in a soft snap on the cloth
 
 Each clip is a physical-ish impact model: one or more short contact pulses
 (with a little noise for the rough surface) drive a bank of two-pole
@@ -173,6 +174,32 @@ def dice_clip(rng):
     return out
 
 
+def card_clip(rng):
+    """A card slid off the deck: band-passed noise swelling as it moves, then a
+    papery snap (a short contact into a few soft modes 900-3000 Hz)."""
+    length = int(0.24 * RATE)
+    swish_n = int(rng.uniform(0.11, 0.15) * RATE)
+    noise = [rng.uniform(-1, 1) for _ in range(length)]
+    # Two bands, the upper one growing: the swish brightens as the card speeds up.
+    low = biquad(noise, "band", rng.uniform(1400, 1900), q=0.8)
+    high = biquad(noise, "band", rng.uniform(3800, 5200), q=1.2)
+    out = [0.0] * length
+    for i in range(swish_n):
+        t = i / swish_n
+        swell = math.sin(math.pi * t) ** 1.5
+        out[i] += swell * (0.5 * low[i] + 0.35 * t * high[i])
+    drive = [0.0] * length
+    add_contact(drive, swish_n - int(0.01 * RATE), rng.uniform(0.0004, 0.0007), 1.0,
+                noise_gain=0.6, noise_tau=rng.uniform(0.002, 0.004), rng=rng)
+    for n, f in enumerate(sorted(rng.uniform(900, 3000) for _ in range(3))):
+        for i, v in enumerate(resonator(drive, f, rng.uniform(0.004, 0.008))):
+            out[i] += 0.5 * v / (1.0 + 0.4 * n)
+    snap = biquad(drive, "high", 600)
+    for i, v in enumerate(snap):
+        out[i] += 0.8 * v
+    return out
+
+
 # ---------------------------------------------------------------- finishing
 
 def envelope(n, fade_in_s=0.0005, fade_out_frac=0.2):
@@ -244,7 +271,7 @@ def main():
     parser.add_argument("--out", default=os.path.join(here, "..", "resources", "audio"))
     args = parser.parse_args()
 
-    plan = [("zaratma", table_clip, 6), ("zaradegince", dice_clip, 6)]
+    plan = [("zaratma", table_clip, 6), ("zaradegince", dice_clip, 6), ("kart", card_clip, 3)]
     for folder, model, count in plan:
         target = os.path.join(args.out, folder)
         os.makedirs(target, exist_ok=True)
