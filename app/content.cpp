@@ -2,6 +2,7 @@
 // extensions place their buttons (the top-right group fills from the corner).
 #include "app/content.h"
 
+#include "decks/decks.h"
 #include "platform/core/scene.h"
 #include "sets/sets.h"
 #include "settings/settings.h"
@@ -15,6 +16,7 @@ void registerContent(Scene& scene) {
     settings::registerSettings(scene);
     sets::registerSets(scene);
     spells::registerSpells(scene);
+    decks::registerDecks(scene);
 }
 
 }  // namespace zr::app

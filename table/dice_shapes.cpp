@@ -7,6 +7,8 @@
 #include <glm/matrix.hpp>
 #include <limits>
 
+#include "table/dice_templates.h"
+
 namespace zr::table {
 
 namespace {
@@ -245,20 +247,10 @@ DieShape trapezohedron(const std::string (&upperTexts)[5], const std::string (&l
 
 // ---- the floating d20's face table ----
 
-// (Euler x, Euler z, value): the floating d20 shows `value` when its rotation is
-// Rx(x) * Rz(z), i.e. the face whose local normal is (Rx Rz)^T * (0, 1, 0).
-struct FloatingD20Row {
-    double eulerX, eulerZ;
-    int value;
-};
-constexpr FloatingD20Row kFloatingD20Table[20] = {
-    {309, 235, 1},  {53, 344, 2},  {349, 163, 3}, {348, 18, 4},   {350, 306, 5},
-    {348, 91, 6},   {351, 234, 7}, {52, 125, 8},  {306, 92, 9},   {53, 196, 10},
-    {306, 16, 11},  {54, 270, 12}, {308, 304, 13}, {9, 54, 14},   {13, 270, 15},
-    {10, 126, 16},  {12, 198, 17}, {10, 342, 18}, {308, 165, 19}, {51, 54, 20},
-};
-
-dvec3 floatingD20Direction(const FloatingD20Row& row) {
+// A row of the floating d20's face table (table/dice_templates.h) shows its
+// value when the rotation is Rx(x) * Rz(z), i.e. the face whose local normal
+// is (Rx Rz)^T * (0, 1, 0).
+dvec3 floatingD20Direction(const FloatingD20Face& row) {
     const glm::dquat r = glm::angleAxis(degToRad(row.eulerX), dvec3(1, 0, 0)) *
                          glm::angleAxis(degToRad(row.eulerZ), dvec3(0, 0, 1));
     return glm::inverse(r) * dvec3(0, 1, 0);
@@ -435,7 +427,7 @@ DieShape makeD20() {
             points.emplace_back(s * q * kPhi, 0, s * p);
         }
     std::vector<dvec3> table;
-    for (const FloatingD20Row& row : kFloatingD20Table) table.push_back(floatingD20Direction(row));
+    for (const FloatingD20Face& row : kFloatingD20Faces) table.push_back(floatingD20Direction(row));
     std::vector<dvec3> normals;
     for (const Face& f : hullFaces(points)) normals.push_back(f.normal);
     points = rotated(fitToFloatingD20(normals, table), points);
@@ -443,7 +435,7 @@ DieShape makeD20() {
     const std::vector<Face> faces = hullFaces(points);
     DieShape shape = meshFromFaces(points, faces);
     for (const Face& f : faces) {
-        const int v = kFloatingD20Table[nearestRow(table, f.normal)].value;
+        const int v = kFloatingD20Faces[nearestRow(table, f.normal)].value;
         shape.labels.push_back(centredLabel(f, std::to_string(v), 1.0));
     }
     orderLabels(shape, numbers(20));

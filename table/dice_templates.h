@@ -16,6 +16,21 @@ class Resources;
 
 namespace zr::table {
 
+// The floating d20's face table: the die shows `value` when its local Euler
+// angles about x and z, each rounded to a whole degree, are (eulerX, eulerZ);
+// the angle about the vertical axis plays no part. The d20 template is
+// numbered to match it (a rotation Rx(eulerX) * Rz(eulerZ) puts that face up).
+struct FloatingD20Face {
+    float eulerX, eulerZ;
+    int value;
+};
+inline constexpr FloatingD20Face kFloatingD20Faces[20] = {
+    {309, 235, 1},  {53, 344, 2},  {349, 163, 3},  {348, 18, 4},  {350, 306, 5},
+    {348, 91, 6},   {351, 234, 7}, {52, 125, 8},   {306, 92, 9},  {53, 196, 10},
+    {306, 16, 11},  {54, 270, 12}, {308, 304, 13}, {9, 54, 14},   {13, 270, 15},
+    {10, 126, 16},  {12, 198, 17}, {10, 342, 18},  {308, 165, 19}, {51, 54, 20},
+};
+
 struct DieKind {
     std::string_view name;        // template name: "d6", the custom die "d_custom", the coin "coin"
     std::string_view buttonName;  // its spawn button in the add-dice bar

@@ -15,6 +15,7 @@
 
 #include "platform/core/object.h"
 #include "table/dice_shapes.h"
+#include "table/dice_templates.h"
 
 using namespace zr::table;
 
@@ -261,21 +262,11 @@ INSTANTIATE_TEST_SUITE_P(Kinds, EveryDie, ::testing::ValuesIn(kKinds),
 // The floating d20 reads a face table of (Euler x, Euler z, value); a d20 die body
 // turned to a row's angles must show the same value by its own reading.
 TEST(D20, AgreesWithTheFloatingD20FaceTable) {
-    struct Row {
-        float x, z;
-        int value;
-    };
-    const Row table[] = {
-        {309, 235, 1},  {53, 344, 2},  {349, 163, 3},  {348, 18, 4},  {350, 306, 5},
-        {348, 91, 6},   {351, 234, 7}, {52, 125, 8},   {306, 92, 9},  {53, 196, 10},
-        {306, 16, 11},  {54, 270, 12}, {308, 304, 13}, {9, 54, 14},   {13, 270, 15},
-        {10, 126, 16},  {12, 198, 17}, {10, 342, 18},  {308, 165, 19}, {51, 54, 20},
-    };
     const DieShape d20 = makeD20();
-    for (const Row& row : table) {
+    for (const FloatingD20Face& row : kFloatingD20Faces) {
         const std::string value = std::to_string(row.value);
         SCOPED_TRACE("row " + value);
-        const glm::quat r = zr::quatFromEuler({row.x, 0, row.z});
+        const glm::quat r = zr::quatFromEuler({row.eulerX, 0, row.eulerZ});
         const glm::vec3 faceUp = glm::inverse(r) * glm::vec3(0, 1, 0);
         const auto label = std::find_if(d20.labels.begin(), d20.labels.end(),
                                         [&](const DieFaceLabel& l) { return l.text == value; });
