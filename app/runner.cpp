@@ -29,11 +29,25 @@ constexpr float kFixedRunDpi = 96.0f;
 // writes a few times a second at most and a crash loses little.
 constexpr std::chrono::milliseconds kSaveDelay{500};
 
+// The window icon, one of the installed application icons' sizes.
+constexpr std::string_view kWindowIcon = "icons/zarmasa-128.png";
+
 // The stop signal that arrived, or 0. The handler only records it; the frame
 // loop ends the run, which saves.
 volatile std::sig_atomic_t stopSignal = 0;
 
 extern "C" void recordStopSignal(int signal) { stopSignal = signal; }
+
+// Without the icon file (or with one the codec refuses, which it reports)
+// the desktop shows its generic icon.
+void showWindowIcon(Window& window, Resources& resources, ImageCodec& images) {
+    if (!resources.exists(kWindowIcon)) {
+        log::warn("no window icon " + std::string(kWindowIcon) + " in the resources; the desktop shows its own");
+        return;
+    }
+    const auto bytes = resources.bytes(kWindowIcon);
+    if (const std::optional<Image> icon = bytes ? images.decode(*bytes) : std::nullopt) window.setIcon(*icon);
+}
 }  // namespace
 
 void installStopSignals() {
@@ -92,6 +106,7 @@ bool App::start() {
             over_ = true;
             return false;
         }
+        showWindowIcon(*window_, *resources_, *images_);
         renderer_ = std::make_unique<GlRenderer>();
         if (!renderer_->ok()) {
             std::cerr << "zarmasa: the renderer could not be set up\n";

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <string>
 
+#include "platform/core/backends.h"
 #include "platform/core/log.h"
 #include "platform/core/scene.h"
 #include "platform/input/input.h"
@@ -140,6 +141,24 @@ float Window::dpi() const {
     if (display >= 0 && SDL_GetDisplayDPI(display, &ddpi, nullptr, nullptr) == 0 && std::isfinite(ddpi) && ddpi > 0)
         return ddpi;
     return kDefaultDpi;
+}
+
+void Window::setIcon(const Image& image) {
+    const std::size_t expected = std::size_t(std::max(image.width, 0)) * std::size_t(std::max(image.height, 0)) * 4;
+    if (expected == 0 || image.rgba.size() != expected) {
+        log::warn("window: the icon is not a whole RGBA picture; the desktop's own is shown");
+        return;
+    }
+    // SDL only reads the pixels while setting the icon, so the surface may borrow them.
+    const std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> surface(
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(image.rgba.data()), image.width, image.height, 32,
+                                           image.width * 4, SDL_PIXELFORMAT_RGBA32),
+        SDL_FreeSurface);
+    if (!surface) {
+        log::warn(std::string("window: cannot set the icon: ") + SDL_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, surface.get());
 }
 
 bool Window::canDraw() const {

@@ -13,6 +13,7 @@ union SDL_Event;
 namespace zr {
 
 class Input;
+struct Image;
 struct Screen;
 
 struct WindowSettings {
@@ -42,6 +43,10 @@ public:
     void updateScreen(Screen& screen);
     // False while the drawable has no area (minimised or resized to nothing): skip drawing.
     bool canDraw() const;
+
+    // The picture the desktop shows for the window (title bar, task switcher).
+    // An empty or malformed image leaves the desktop's own and logs one line.
+    void setIcon(const Image& image);
 
     void swap();
     void toggleFullscreen();
