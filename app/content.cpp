@@ -3,6 +3,7 @@
 #include "app/content.h"
 
 #include "decks/decks.h"
+#include "lang/lang.h"
 #include "platform/core/scene.h"
 #include "sets/sets.h"
 #include "settings/settings.h"
@@ -13,6 +14,7 @@ namespace zr::app {
 
 void registerContent(Scene& scene) {
     table::registerTable(scene);
+    lang::registerLang(scene);
     settings::registerSettings(scene);
     sets::registerSets(scene);
     spells::registerSpells(scene);

@@ -35,31 +35,6 @@ void translate(std::string& text, aaDil& dil, const std::string& language) {
 
 }  // namespace
 
-// ---- the language preference ----
-
-namespace {
-// A language's English name ("Turkish") as stored, when it is shipped.
-std::string shippedOrFallback(std::string_view englishName) {
-    const std::string name = toLower(englishName);
-    for (std::string_view shipped : kShippedLanguages)
-        if (name == shipped) return name;
-    return std::string(kFallbackLanguage);
-}
-}  // namespace
-
-std::string languageForLocale(std::string_view locale) { return shippedOrFallback(languageNameFromLocale(locale)); }
-
-std::string systemLanguageName() { return shippedOrFallback(deviceLanguageName()); }
-
-std::string ensureLanguage(Prefs& prefs) {
-    std::string language = prefs.get(table::keys::language);
-    if (language.empty()) {
-        language = systemLanguageName();
-        prefs.set(table::keys::language, language);
-    }
-    return language;
-}
-
 // ---- aaDil ----
 
 LanguageFile& aaDil::tables(std::string_view path) {
@@ -70,7 +45,7 @@ LanguageFile& aaDil::tables(std::string_view path) {
 }
 
 void aaDil::onCreated() {
-    ensureLanguage(scene().prefs());
+    table::applyDefaultLanguage(scene().prefs());
     getlanglist();
     scene().prefs().save();
 }
@@ -100,7 +75,7 @@ void aaDilObject::onCreated() {
         else if (!worldText && self.layer() == kLayerUI) ui = true;
         std::string* target = ui ? (screenText ? &screenText->text : nullptr)
                                  : (worldText ? &worldText->text : nullptr);
-        const std::string language = ensureLanguage(scene().prefs());
+        const std::string language = table::applyDefaultLanguage(scene().prefs());
         if (target) {
             text = *target;
             translate(*target, *d, language);
@@ -127,7 +102,7 @@ void langoptions::onCreated() {
     }
     auto* dropdown = gameObject().get<Dropdown>();
     if (dropdown) dropdown->addOptions(langs);
-    const std::string stored = ensureLanguage(prefs);
+    const std::string stored = table::applyDefaultLanguage(prefs);
     prefs.save();
     const auto at = std::find(langs.begin(), langs.end(), stored);
     const int index = at == langs.end() ? -1 : static_cast<int>(at - langs.begin());

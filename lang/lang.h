@@ -14,9 +14,8 @@
 //
 // `aaDil` on the scene object "dil" answers lookups; `aaDilObject` translates
 // one object's texts on creation and removes itself; `langoptions` is the
-// language dropdown of the settings panel. The deck readers of `aaDil`
-// (lang/deck_readers.cpp) read deck files of the same shape through
-// `aaDil::tables(path)`.
+// language dropdown of the settings panel. Deck files of the same shape are
+// read through `aaDil::tables(path)`.
 #pragma once
 #include <map>
 #include <memory>
@@ -45,11 +44,6 @@ namespace zr::lang {
 inline constexpr std::string_view kLanguageFile = "aaDil";  // the text resource
 inline constexpr std::string_view kDilObject = "dil";       // the object carrying aaDil
 inline constexpr std::string_view kFallbackLanguage = "english";
-
-// The languages the packaged file offers, in its "langs" order. The device
-// language maps onto one of these; the file's "langs" must list exactly them.
-inline constexpr std::string_view kShippedLanguages[] = {"english", "turkish", "german",
-                                                         "french",  "spanish", "portuguese"};
 
 // ---- the language table ----
 
@@ -118,19 +112,6 @@ private:
     bool loggedMissingEnglish_ = false;
 };
 
-// ---- the language preference ----
-
-// The name under which a locale ("tr_TR.UTF-8", "de_AT", "pt-BR") is stored:
-// its language's English name in lower case when that is a shipped language,
-// otherwise "english".
-std::string languageForLocale(std::string_view locale);
-// languageForLocale of the device's locale (LC_ALL, LC_MESSAGES, LANG).
-std::string systemLanguageName();
-// The default-language rule, shared by every reader of the language: when
-// "language" is empty, stores systemLanguageName() there. Returns the stored
-// language. Does not save the store; callers that must persist it save.
-std::string ensureLanguage(Prefs& prefs);
-
 // ---- components ----
 
 // The language tables (on the object named "dil").
@@ -151,9 +132,7 @@ public:
     // language); the key itself when no entry has it or the file is unusable.
     std::string getlanguageveriable(const std::string& key, const std::string& language);
 
-    // The deck readers (refreshdecklanguagedata, getdeckveriable, getplayingcard,
-    // getplayingcardcount) are declared here and defined in lang/deck_readers.cpp,
-    // over tables(deckPath).table(language).
+    // Deck readers take their tables from tables(deckPath).table(language).
 
     // The parsed file at a resource path ("aaDil", a deck file), loaded on
     // first use and kept with every table extracted from it. Shared by copies.
@@ -195,12 +174,17 @@ public:
     void pointerneterset(bool a) { pointerenter = a; }
 };
 
+// The language dropdown's width in the settings panel: room for the longest
+// language name.
+inline constexpr float kDropdownWidth = 250;
+
 // Makes the language dropdown (a Dropdown with langoptions, its notifications
 // wired) under a parent; none when the parent is none.
 ObjectRef makeLanguageDropdown(Scene& scene, ObjectRef parent, float width);
 
 // Installs the marked-text hook (every marked text made by the builders gets
-// an aaDilObject) and adds the object "dil" to the main scene.
+// an aaDilObject), adds the object "dil" to the main scene and the language
+// row (caption and dropdown) to the settings panel's language slot.
 void registerLang(Scene& scene);
 
 }  // namespace zr::lang

@@ -24,12 +24,9 @@ namespace {
 
 constexpr float kPanelWidth = 580;
 constexpr float kRowHeight = style::kControlHeight;
-constexpr float kCaptionWidth = 170;  // the row's caption column
+constexpr float kCaptionWidth = table::slots::settingsCaptionWidth;  // the row's caption column
 constexpr float kPairWidth = 130;     // each button of an on/off pair
 constexpr float kScreenMargin = 24;   // the panel keeps this far from the canvas edges
-
-// The interface texts of the panel, in English until the language table holds them.
-std::string text(std::string_view english) { return std::string(english); }
 
 ObjectRef cameraObject(Scene& scene) {
     Camera* camera = scene.mainCamera();
@@ -89,7 +86,7 @@ std::function<void()> call(Ref<settings> self, Method method) {
 }
 
 ObjectRef buildSettingsPanel(Scene& scene) {
-    table::PanelParts parts = table::makeModalPanel(scene, "settingspanel", text("Settings"), {kPanelWidth, 0});
+    table::PanelParts parts = table::makeModalPanel(scene, "settingspanel", "@settings.title", {kPanelWidth, 0});
     auto& panel = parts.panel->add<settings>();
     const Ref<settings> self = panel.ref<settings>();
 
@@ -99,7 +96,7 @@ ObjectRef buildSettingsPanel(Scene& scene) {
     panel.rows = scroll->child(0);
     ObjectRef rows = panel.rows;
 
-    Row scale = addCaptionedRow(scene, rows, "scalerow", text("Table size"));
+    Row scale = addCaptionedRow(scene, rows, "scalerow", "@settings.scale");
     panel.slider = scale.controls.add(makeSlider(scene, scale.object, kMinScale, kMaxScale, 1.0f, false, {250, 32}));
     panel.slider->name = "scaleslider";
     panel.slider->get<Slider>()->onValueChanged = [self](float) {
@@ -108,27 +105,27 @@ ObjectRef buildSettingsPanel(Scene& scene) {
     panel.value = scale.controls.add(makeLabel(scene, scale.object, "", {60, kRowHeight}));
     panel.value->name = "value";
 
-    Row borders = addCaptionedRow(scene, rows, "bordersrow", text("Borders"));
+    Row borders = addCaptionedRow(scene, rows, "bordersrow", "@settings.borders");
     panel.physicalbordersonbuttonV = borders.controls.add(
-        makeButton(scene, borders.object, text("On"), call(self, &settings::physicalbordersonbutton), false,
+        makeButton(scene, borders.object, "@settings.on", call(self, &settings::physicalbordersonbutton), false,
                    {kPairWidth, kRowHeight}));
     panel.physicalbordersoffbuttonV = borders.controls.add(
-        makeButton(scene, borders.object, text("Off"), call(self, &settings::physicalbordersoffbutton), false,
+        makeButton(scene, borders.object, "@settings.off", call(self, &settings::physicalbordersoffbutton), false,
                    {kPairWidth, kRowHeight}));
 
     panel.physicalbordersonbuttonV->name = "borderson";
     panel.physicalbordersoffbuttonV->name = "bordersoff";
 
-    Row sound = addCaptionedRow(scene, rows, "soundrow", text("Sound"));
+    Row sound = addCaptionedRow(scene, rows, "soundrow", "@settings.sound");
     panel.unmutebutton = sound.controls.add(
-        makeButton(scene, sound.object, text("On"), call(self, &settings::unmute), false, {kPairWidth, kRowHeight}));
+        makeButton(scene, sound.object, "@settings.on", call(self, &settings::unmute), false, {kPairWidth, kRowHeight}));
     panel.mutebutton = sound.controls.add(
-        makeButton(scene, sound.object, text("Off"), call(self, &settings::mute), false, {kPairWidth, kRowHeight}));
+        makeButton(scene, sound.object, "@settings.off", call(self, &settings::mute), false, {kPairWidth, kRowHeight}));
 
     panel.unmutebutton->name = "unmute";
     panel.mutebutton->name = "mute";
 
-    Row modifier = addCaptionedRow(scene, rows, "modifierrow", text("Modifier"));
+    Row modifier = addCaptionedRow(scene, rows, "modifierrow", "@settings.modifier");
     modifier.controls.add(makeButton(scene, modifier.object, "−", call(self, &settings::modifierminus), false,
                                      {kRowHeight, kRowHeight}))->name = "minus";
     panel.modifier = modifier.controls.add(
@@ -139,8 +136,8 @@ ObjectRef buildSettingsPanel(Scene& scene) {
     };
     modifier.controls.add(makeButton(scene, modifier.object, "+", call(self, &settings::modifierplus), false,
                                      {kRowHeight, kRowHeight}))->name = "plus";
-    modifier.controls.add(makeButton(scene, modifier.object, text("Reset"), call(self, &settings::resmodi), false,
-                                     {100, kRowHeight}))->name = "resmodi";
+    modifier.controls.add(makeButton(scene, modifier.object, "@settings.reset", call(self, &settings::resmodi), false,
+                                     {120, kRowHeight}))->name = "resmodi";
 
     // Other features fill these and give them their height.
     for (std::string_view slot : {table::slots::language, table::slots::publicColours, table::slots::publicSkins})
@@ -149,10 +146,10 @@ ObjectRef buildSettingsPanel(Scene& scene) {
     // Built at the column's width so that centring works before the rows are stacked.
     ObjectRef resets = makeUiObject(scene, rows, "resetrow", {kInnerWidth, kRowHeight});
     Stack resetLine(resets, Stack::Direction::Right, 0, 20);
-    resetLine.add(makeButton(scene, resets, text("Reset scale"), call(self, &settings::Res), false, {200, kRowHeight}))
+    resetLine.add(makeButton(scene, resets, "@settings.resetscale", call(self, &settings::Res), false, {260, kRowHeight}))
         ->name = "res";
-    resetLine.add(makeButton(scene, resets, text("Reset everything"), call(self, &settings::askResAll), false,
-                             {220, kRowHeight}))->name = "resall";
+    resetLine.add(makeButton(scene, resets, "@settings.resetall", call(self, &settings::askResAll), false,
+                             {260, kRowHeight}))->name = "resall";
     resetLine.centre();
 
     // The close control sweeps every panel, as the other close buttons do.
@@ -244,10 +241,10 @@ void settings::Res() {
 
 void settings::askResAll() {
     Scene& s = scene();
-    table::PanelParts parts = table::makeModalPanel(s, "resetconfirm", text("Reset everything?"), {460, 0});
+    table::PanelParts parts = table::makeModalPanel(s, "resetconfirm", "@settings.resetall.title", {460, 0});
     Stack column = table::contentColumn(parts);
     column.add(makeLabel(s, parts.panel,
-                         text("Your dice sets, colours, skins, language and every setting will be deleted."),
+                         "@settings.resetall.text",
                          {420, 56}),
                Stack::Align::Centre);
     column.gap(style::kSpacing);
@@ -255,10 +252,10 @@ void settings::askResAll() {
     Stack line(buttons, Stack::Direction::Right, 0, 20);
     const ObjectRef dialog = parts.root;
     Scene* scenePtr = &s;
-    line.add(makeButton(s, buttons, text("Cancel"), [scenePtr, dialog] { scenePtr->destroy(dialog); }, false,
+    line.add(makeButton(s, buttons, "@common.cancel", [scenePtr, dialog] { scenePtr->destroy(dialog); }, false,
                         {170, kRowHeight}))->name = "cancel";
     const Ref<settings> self = ref<settings>();
-    line.add(makeButton(s, buttons, text("Reset"), call(self, &settings::ResAll), true, {170, kRowHeight}))->name = "ok";
+    line.add(makeButton(s, buttons, "@settings.reset", call(self, &settings::ResAll), true, {170, kRowHeight}))->name = "ok";
     line.centre();
     table::fitToColumn(parts, column);
     parts.root->setParent(s.find(table::names::canvas), false);

@@ -49,6 +49,10 @@ inline constexpr std::string_view language = "languageslot";         // settings
 inline constexpr std::string_view publicColours = "colourslot";      // settings panel: background and text colours
 inline constexpr std::string_view publicSkins = "skinslot";          // settings panel: theme stepping, skins on/off
 inline constexpr std::string_view dieAppearance = "appearanceslot";  // edit card: the die's colours and skin
+// A row in a settings panel slot lines up with the panel's own rows: a caption
+// this wide on the left, then its controls. The slot is stacked as a row once
+// its height is set.
+inline constexpr float settingsCaptionWidth = 170;
 }  // namespace slots
 
 namespace tags {

@@ -12,10 +12,22 @@ Colour publicTextColour(const Prefs& prefs) {
     return Colour(prefs.get(keys::rText), prefs.get(keys::gText), prefs.get(keys::bText), 1);
 }
 
+namespace {
+// A language's English name ("Turkish") as stored, when it is offered.
+std::string offeredOrFirst(std::string_view englishName) {
+    const std::string name = toLower(englishName);
+    for (std::string_view offered : kOfferedLanguages)
+        if (name == offered) return name;
+    return std::string(kOfferedLanguages[0]);
+}
+}  // namespace
+
+std::string languageForLocale(std::string_view locale) { return offeredOrFirst(languageNameFromLocale(locale)); }
+
 std::string applyDefaultLanguage(Prefs& prefs) {
     std::string language = prefs.get(keys::language);
     if (!language.empty()) return language;
-    for (char c : deviceLanguageName()) language += (c >= 'A' && c <= 'Z') ? static_cast<char>(c + 32) : c;
+    language = offeredOrFirst(deviceLanguageName());
     prefs.set(keys::language, language);
     return language;
 }

@@ -52,8 +52,18 @@ Colour backgroundColour(const Prefs& prefs);
 // The stored common text colour of dice (alpha 1).
 Colour publicTextColour(const Prefs& prefs);
 
-// The default language: when "language" is empty, stores the device's
-// language name in lower case ("turkish"). Returns the language in force.
+// The languages the packaged language file offers, in its order. The first
+// is the one a language without a table of its own is shown in.
+inline constexpr std::string_view kOfferedLanguages[] = {"english", "turkish", "german",
+                                                         "french",  "spanish", "portuguese"};
+
+// The name a locale ("tr_TR.UTF-8", "de_AT", "pt-BR") is stored under: its
+// language's English name in lower case when that language is offered,
+// "english" otherwise.
+std::string languageForLocale(std::string_view locale);
+// The default language, the one rule for every reader of "language": when it
+// is empty, stores the device's language (LC_ALL, LC_MESSAGES, LANG) as
+// languageForLocale names it. Returns the language in force; does not save.
 std::string applyDefaultLanguage(Prefs& prefs);
 
 }  // namespace zr::table

@@ -463,6 +463,13 @@ void Scene::registerTemplate(std::string path, TemplateBuilder builder) {
     templates_[std::move(path)] = std::move(builder);
 }
 
+std::vector<std::string> Scene::templatePaths() const {
+    std::vector<std::string> paths;
+    paths.reserve(templates_.size());
+    for (const auto& [path, builder] : templates_) paths.push_back(path);
+    return paths;
+}
+
 ObjectRef Scene::instantiate(const TemplateRef& tmpl, const glm::vec3& position, const glm::quat& rotation) {
     auto it = templates_.find(tmpl.path);
     if (it == templates_.end()) {

@@ -137,6 +137,8 @@ public:
 
     // ---- templates and copies ----
     void registerTemplate(std::string path, TemplateBuilder builder);
+    // Every registered template's path, sorted.
+    std::vector<std::string> templatePaths() const;
     // Runs on every fresh tree of the template at `path`, right after its builder
     // (before the root is named and placed), in the order the extensions were
     // added: a feature adds its objects to a template another feature builds,

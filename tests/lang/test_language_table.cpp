@@ -67,7 +67,7 @@ TEST(LanguageTable, DeviceLocalesMapToShippedLanguages) {
         {"es_MX", "spanish"},       {"en_GB.UTF-8", "english"}, {"ja_JP.UTF-8", "english"},  // not shipped
         {"", "english"},            {"C", "english"},           {"POSIX", "english"},
     };
-    for (const Case& c : cases) EXPECT_EQ(lang::languageForLocale(c.locale), c.expected) << c.locale;
+    for (const Case& c : cases) EXPECT_EQ(table::languageForLocale(c.locale), c.expected) << c.locale;
 }
 
 TEST(LanguageTable, BrokenFilesGiveNoTablesAndOneLine) {
@@ -121,7 +121,7 @@ TEST_F(LangFixture, FirstStartOnATurkishDeviceStoresTurkish) {
     EXPECT_EQ(stored(), "turkish");
     // A stored choice is never overwritten by the device's language.
     prefs.set(table::keys::language, "german");
-    lang::ensureLanguage(prefs);
+    table::applyDefaultLanguage(prefs);
     EXPECT_EQ(stored(), "german");
 }
 

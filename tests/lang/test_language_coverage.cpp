@@ -1,0 +1,105 @@
+// The packaged language file against the app: it offers the six languages,
+// every language has every english entry, and every marked text the main
+// scene and the templates show has an english entry.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "lang/lang.h"
+#include "platform/core/object.h"
+#include "platform/core/resources.h"
+#include "platform/render/renderers.h"
+#include "platform/ui/widgets.h"
+#include "table/keys.h"
+#include "tests/table/table_fixture.h"
+
+namespace zr::testing {
+namespace {
+
+lang::LanguageFile packagedFile() {
+    Resources resources{ZARMASA_DEFAULT_RESOURCES};
+    return lang::LanguageFile(resources.text(lang::kLanguageFile).value_or(""), "aaDil");
+}
+
+std::set<std::string> keysOf(const lang::LanguageTable& table) {
+    std::set<std::string> keys;
+    for (const lang::LanguageEntry& entry : table.entries())
+        if (entry.name) keys.insert(*entry.name);
+    return keys;
+}
+
+TEST(LanguageCoverage, EveryOfferedLanguageHasEveryEnglishEntry) {
+    lang::LanguageFile file = packagedFile();
+    ASSERT_TRUE(file.parsed());
+    const std::vector<std::string> offered(std::begin(table::kOfferedLanguages), std::end(table::kOfferedLanguages));
+    EXPECT_EQ(file.offeredLanguages(), offered);
+    const std::set<std::string> english = keysOf(*file.table("english"));
+    EXPECT_GT(english.size(), 20u);
+    for (const std::string& language : offered) {
+        auto table = file.table(language);
+        ASSERT_TRUE(table) << language;
+        const std::set<std::string> own = keysOf(*table);
+        for (const std::string& key : english) EXPECT_TRUE(own.count(key)) << language << " lacks " << key;
+        for (const std::string& key : own) EXPECT_TRUE(english.count(key)) << language << " has " << key << " that english lacks";
+        for (const lang::LanguageEntry& entry : table->entries())
+            EXPECT_FALSE(entry.text.empty()) << language << ": " << entry.name.value_or("(no name)") << " is empty";
+    }
+}
+
+// The marked texts of one object, as its builder left them.
+void collectMarked(const GameObject& o, std::set<std::string>& out) {
+    auto note = [&](const std::string& text) {
+        if (!text.empty() && text.front() == '@') out.insert(text);
+    };
+    if (auto* t = o.get<UiText>()) note(t->text);
+    if (auto* t = o.get<TextRenderer>()) note(t->text);
+    if (auto* f = o.get<InputField>()) note(f->placeholder);
+    if (auto* d = o.get<Dropdown>()) {
+        note(d->captionText);
+        for (const DropdownOption& option : d->options) note(option.caption);
+    }
+}
+
+class LanguageCoverageInScene : public TableFixture {
+protected:
+    // Records every object handed to the marked-text hook, then passes it on.
+    void recordMarkedTexts() {
+        auto original = scene.markedTextHook;
+        scene.markedTextHook = [this, original](ObjectRef o) {
+            handed.push_back(o);
+            if (original) original(o);
+        };
+    }
+    // Reads the recorded objects' keys before their creation translates them.
+    void takeKeys() {
+        for (const ObjectRef& o : handed)
+            if (o) collectMarked(*o, keys);
+        handed.clear();
+    }
+    std::vector<ObjectRef> handed;
+    std::set<std::string> keys;
+};
+
+TEST_F(LanguageCoverageInScene, EveryMarkedTextOfTheSceneAndTheTemplatesHasAnEnglishEntry) {
+    recordMarkedTexts();
+    scene.loadScene(std::string(table::kMainScene));  // outside a frame: at once, before creation
+    takeKeys();
+    frames(1);
+    for (const std::string& path : scene.templatePaths()) {
+        ObjectRef root = scene.instantiate(TemplateRef{path});
+        takeKeys();
+        frames(1);
+        scene.destroy(root);
+        frames(1);
+    }
+    EXPECT_GT(keys.size(), 10u);
+    lang::LanguageFile file = packagedFile();
+    auto english = file.table("english");
+    ASSERT_TRUE(english);
+    for (const std::string& key : keys) EXPECT_TRUE(english->find(key)) << key << " has no english entry";
+}
+
+}  // namespace
+}  // namespace zr::testing
