@@ -73,8 +73,12 @@ void zarsenaryosu::onFrame() {
     if (!frozekontrol()) return;
     pinch();
     wheel();
-    writeTotal();
     tapClosesBar();
+}
+
+// After every die's onFrame(), so the total reads the value displays of this frame.
+void zarsenaryosu::onAfterFrame() {
+    if (frozekontrol()) writeTotal();
 }
 
 void zarsenaryosu::stepScale(bool up, bool down) {

@@ -30,6 +30,7 @@ public:
 
     void onCreated() override;
     void onFrame() override;
+    void onAfterFrame() override;
     void remapReferences(const ReferenceMap& map) override;
 
     float scaleValue() const { return defaultscalevalue; }

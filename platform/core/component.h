@@ -7,7 +7,8 @@
 //                         component, simulate, then onCollisionBegin() on both objects
 //   3. pointer            onPressBegin(), onPressEnd(), onPointerOver(), onPointerLeave()
 //   4. onFrame()          every frame
-//   5. onAfterFrame()     after every component's onFrame()
+//   5. onAfterFrame()     after every component's onFrame(): what reads the frame's
+//                         results (a sum of what other components wrote) goes here
 //   6. destruction        objects destroyed this frame get onDestroyed(), then every
 //                         reference to them reads none
 //   7. render             (the app draws the scene)
@@ -18,10 +19,19 @@
 // set the new object's fields right after instantiating it; onCreated() sees them.
 // An object instantiated inactive gets onCreated() when it is first activated.
 //
+// Order within one pass (onPhysicsStep, onFrame, onAfterFrame): components are called
+// in the order they were added to the scene, across all objects; within an object
+// that is the order they were added to it (a template's or a copy's components
+// count as added when it is made). A component added during a pass waits for the
+// next pass. Per-object callbacks (onCreated, collisions, pointer) follow the order
+// the object holds its components.
+//
 // Inactive objects (not active in the hierarchy) and objects marked for destruction
 // get no callbacks. Deactivation takes effect at once. Callbacks may create,
-// destroy, activate and deactivate objects freely; they may not delete components
-// other than through GameObject::removeComponent.
+// destroy, activate and deactivate objects freely, and add and remove components
+// (their own too) through GameObject; a component removed inside a callback reads
+// none at once and is deleted once no callback runs, and removing one during
+// onCreated() does not keep the object's later components from theirs.
 #pragma once
 #include <glm/vec3.hpp>
 #include <memory>

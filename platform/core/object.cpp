@@ -210,12 +210,18 @@ Component& GameObject::attach(std::unique_ptr<Component> component) {
 }
 
 void GameObject::removeComponent(Component& component) {
-    auto it = std::find_if(components_.begin(), components_.end(),
-                           [&](const auto& c) { return c.get() == &component; });
+    auto held = [&] {
+        return std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == &component; });
+    };
+    if (held() == components_.end()) return;
+    if (component.created_) {
+        component.created_ = false;  // onDestroyed() runs once, even if it removes the component again
+        component.onDestroyed();
+    }
+    // onDestroyed() may have removed the component already.
+    auto it = held();
     if (it == components_.end()) return;
-    if (component.created_) component.onDestroyed();
     scene_->unregisterComponent(component);
-    it = std::find_if(components_.begin(), components_.end(), [&](const auto& c) { return c.get() == &component; });
     std::unique_ptr<Component> removed = std::move(*it);
     components_.erase(it);
     // A component may remove itself from its own callback: keep it alive until that returns.

@@ -82,6 +82,7 @@ void Scene::registerComponent(Component& component, GameObject& owner) {
     component.scene_ = this;
     component.index_ = index;
     component.generation_ = components_[index].generation;
+    addedOrder_.push_back(component.ref<Component>());
 }
 
 void Scene::unregisterComponent(Component& component) {
@@ -89,6 +90,7 @@ void Scene::unregisterComponent(Component& component) {
     slot.component = nullptr;
     ++componentSetVersion_;
     releaseSlot(slot, component.index_, freeComponents_);
+    ++removedSinceCompaction_;
 }
 
 ObjectRef Scene::create(std::string name, ObjectRef parent) {
@@ -273,13 +275,15 @@ bool Scene::callable(const Component& c) const {
 
 template <class Fn>
 void Scene::dispatch(Fn&& fn) {
-    // Components added during the pass wait for the next one.
-    std::vector<Ref<Component>> snapshot;
-    snapshot.reserve(components_.size());
-    for (std::size_t i = 1; i < components_.size(); ++i)
-        if (Component* c = components_[i].component) snapshot.push_back(c->ref<Component>());
-    for (const auto& r : snapshot) {
-        Component* c = r.get();
+    if (removedSinceCompaction_ > 0 && !dispatching()) {
+        std::erase_if(addedOrder_, [](const Ref<Component>& r) { return !r; });
+        removedSinceCompaction_ = 0;
+    }
+    // In the order components were added; those added during the pass wait for the next
+    // one. Indexed, since the list grows while it is walked.
+    const std::size_t count = addedOrder_.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        Component* c = addedOrder_[i].get();
         if (!c || !callable(*c)) continue;
         ++dispatchDepth_;
         fn(*c);
@@ -415,7 +419,8 @@ void Scene::processDestruction() {
             for (const auto& c : o->components_)
                 if (c->created_) toNotify.push_back(c->ref<Component>());
         for (const auto& r : toNotify) {
-            if (Component* c = r.get()) {
+            if (Component* c = r.get(); c && c->created_) {
+                c->created_ = false;  // once, even if it removes itself meanwhile
                 ++dispatchDepth_;
                 c->onDestroyed();
                 endCallback();

@@ -272,6 +272,9 @@ private:
     std::vector<ObjectRef> pendingCreation_;
     std::vector<ObjectRef> pendingDestruction_;
     std::vector<std::unique_ptr<Component>> retired_;
+    // Every component in the order it was added: the order of each pass.
+    std::vector<Ref<Component>> addedOrder_;
+    std::size_t removedSinceCompaction_ = 0;
     std::size_t liveObjects_ = 0;
     std::uint64_t componentSetVersion_ = 0;
     std::uint64_t nextOrder_ = 0;

@@ -204,6 +204,28 @@ TEST_F(SceneTest, AComponentRemovingItselfInACallbackLeavesItsNeighboursTheirs) 
                                                  "p:frame", "o:after", "o:after", "p:after"}));
 }
 
+TEST_F(SceneTest, PassesCallComponentsInTheOrderTheyWereAdded) {
+    ObjectRef a = scene.create("a");
+    a->add<Recorder>();
+    ObjectRef b = scene.create("b");
+    b->add<Recorder>();
+    ObjectRef c = scene.create("c");
+    c->add<Recorder>();
+    scene.destroy(b);
+    frame();
+    // d takes the slots b left; a's second component comes last of all.
+    ObjectRef d = scene.create("d");
+    d->add<Recorder>();
+    a->add<Recorder>();
+    scene.flushCreations();
+    journal.clear();
+    frame();
+    std::vector<std::string> want;
+    for (const char* pass : {"physics", "frame", "after"})
+        for (const char* name : {"a", "c", "d", "a"}) want.push_back(std::string(name) + ":" + pass);
+    EXPECT_EQ(journal, want);
+}
+
 TEST_F(SceneTest, ParentingKeepsWorldOrLocalPlacement) {
     ObjectRef canvas = scene.create("Canvas");
     canvas->setPosition({10, 0, 0});

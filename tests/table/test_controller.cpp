@@ -44,6 +44,42 @@ TEST_F(Controller, TotalIsTheModifierAloneOnAnEmptyTableAndAddsItOnce) {
     EXPECT_EQ(scene.find("globalmodifier")->get<TextRenderer>()->text, "+0");
 }
 
+// The total reads the value displays of the frame it is written in: a changed
+// modifier shows on the die and in the total together, and so does every frame
+// of a throw.
+TEST_F(Controller, TheTotalMatchesTheValueDisplaysInTheSameFrame) {
+    ObjectRef a = spawn("d6"), b = spawn("d8");
+    frames(150);
+    const int faceA = std::stoi(displayText(a)), faceB = std::stoi(displayText(b));
+    EXPECT_EQ(total(), std::to_string(faceA + faceB));
+
+    dieOf(a).modifier = "10";
+    frames(1);
+    EXPECT_EQ(displayText(a), std::to_string(faceA) + "+10");
+    EXPECT_EQ(total(), std::to_string(faceA + 10 + faceB));
+
+    dieOf(b).modifier = "-4";
+    prefs.setInt("modifier", 2);
+    controller().setdegermodifier();
+    frames(1);
+    EXPECT_EQ(displayText(b), std::to_string(faceB) + "-4");
+    EXPECT_EQ(total(), std::to_string(faceA + 10 + faceB - 4 + 2));
+
+    auto displayedSum = [&] {
+        long long sum = controller().globalModifier();
+        for (ObjectRef display : scene.findAllWithTag(table::tags::valueDisplay))
+            sum += table::parseValueTerm(display->get<TextRenderer>()->text).value_or(0);
+        return std::to_string(sum);
+    };
+    holdTable();
+    frames(10);
+    releaseTable();
+    for (int frame = 0; frame < 150; ++frame) {
+        frames(1);
+        ASSERT_EQ(total(), displayedSum()) << "frame " << frame << " after the release";
+    }
+}
+
 TEST_F(Controller, StartingScaleAndWheelSteps) {
     EXPECT_FLOAT_EQ(globalScale(), 2.0f);  // the scene's 1.5 raised by 0.5 on creation
     scene.input().addWheel(1);
