@@ -2,6 +2,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "settings/appearance.h"
 #include "settings/settings_panel.h"
 #include "table/camera_rig.h"
 #include "table/contract.h"
@@ -23,6 +24,7 @@ void addSettingsButton(Scene& scene) {
 
 void registerSettings(Scene& scene) {
     registerSettingsPanel(scene);
+    registerAppearance(scene);
     scene.extendScene(std::string(table::kMainScene), addSettingsButton);
 }
 

@@ -78,6 +78,20 @@ Row addCaptionedRow(Scene& scene, ObjectRef rows, std::string name, std::string 
     return {row, line};
 }
 
+}  // namespace
+
+Stack captionedSlotRow(Scene& scene, ObjectRef slot, std::string caption) {
+    slot->get<RectTransform>()->sizeDelta = {kInnerWidth, kRowHeight};
+    ObjectRef label = makeLabel(scene, slot, std::move(caption), {kCaptionWidth, kRowHeight});
+    label->get<UiText>()->wrap = false;
+    Stack line(slot, Stack::Direction::Right, 0, style::kSpacing);
+    line.add(label);
+    line.gap(style::kSpacing);
+    return line;
+}
+
+namespace {
+
 template <class Method>
 std::function<void()> call(Ref<settings> self, Method method) {
     return [self, method] {

@@ -11,6 +11,8 @@
 
 #include "platform/core/component.h"
 #include "platform/core/scene.h"
+#include "platform/ui/builders.h"
+#include "platform/ui/style.h"
 
 namespace zr::settings {
 
@@ -18,6 +20,11 @@ namespace zr::settings {
 // 1.0, the value of the resets.
 inline constexpr float kMinScale = 0.5f;
 inline constexpr float kMaxScale = 3.0f;
+
+// Turns an empty slot of the panel (a table::slots object) into a row with its
+// caption on the left; its controls go into the returned stack, one row high.
+Stack captionedSlotRow(Scene& scene, ObjectRef slot, std::string caption);
+inline constexpr float kSlotRowHeight = style::kControlHeight;
 
 class settings : public Cloneable<settings> {
 public:

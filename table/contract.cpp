@@ -12,6 +12,12 @@ bool isTableTarget(const GameObject& object) {
 
 bool startsWith(std::string_view text, std::string_view prefix) { return text.substr(0, prefix.size()) == prefix; }
 
+DieCard* dieCardOf(GameObject& object) {
+    for (GameObject* o = &object; o; o = o->parent().get())
+        if (auto* card = o->get<DieCard>()) return card;
+    return nullptr;
+}
+
 bool isLocked(const Scene& scene) { return static_cast<bool>(scene.findWithTag(tags::froze)); }
 
 void panelSweep(Scene& scene, std::string_view keepPrefix, ObjectRef spare) {

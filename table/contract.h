@@ -73,6 +73,18 @@ inline constexpr std::string_view deckRoot = "deckof";
 inline constexpr std::string_view deckButton = "tarotbtn";
 }  // namespace tags
 
+// The die edit card as the controls placed on it see it (the editor's card
+// implements it): the edited die, its preview copy and the preview's refresh.
+class DieCard {
+public:
+    virtual ~DieCard() = default;
+    virtual ObjectRef editedDie() const = 0;    // none once the die is gone
+    virtual ObjectRef previewCopy() const = 0;  // none before the first preview
+    virtual void refreshPreview() = 0;          // replaces the preview by a fresh copy of the die
+};
+// The card `object` sits on: the nearest DieCard on it or its parents, or nullptr.
+DieCard* dieCardOf(GameObject& object);
+
 // The table is locked exactly while an active object tagged "froze" exists.
 bool isLocked(const Scene& scene);
 

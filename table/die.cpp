@@ -379,32 +379,7 @@ void publiczarscrpit::changedieskin(int themename, GameObject& dice) {
     }
     if (overrideskin.empty()) overrideskin = std::to_string(prefs.get(keys::dicetheme));
 
-    // Decode everything first: a malformed theme leaves the die with its template look.
-    const std::string path = "themes/" + std::to_string(n);
-    const auto file = resources.text(path);
-    if (!file) return;
-    const std::vector<std::string> pieces = split(*file, ',');
-    std::vector<Image> images;
-    for (std::size_t i = 0; i < pieces.size() && images.size() < 6; ++i) {
-        auto bytes = decodeBase64(pieces[i]);
-        auto image = bytes ? scene().images().decode(*bytes) : std::nullopt;
-        if (!image || image->width <= 0) {
-            log::warn("theme " + path + ": piece " + std::to_string(i + 1) + " is not a valid image; skin not applied");
-            return;
-        }
-        images.push_back(std::move(*image));
-    }
-    if (images.size() < 6) {
-        log::warn("theme " + path + ": holds " + std::to_string(images.size()) + " images, needs 6; skin not applied");
-        return;
-    }
-    auto* renderer = dice.get<MeshRenderer>();
-    if (!renderer || !thememat) return;
-    renderer->setSharedMaterial(thememat);
-    Material* instance = renderer->material();
-    auto cube = std::make_shared<CubeTexture>(kThemeFaceSize);
-    for (int i = 0; i < 6; ++i) setcubemapside(*cube, kThemeFaceOrder[i], images[static_cast<std::size_t>(i)]);
-    instance->setCube("_cube", cube);
+    buildTheme(scene(), n, dice, thememat);
 }
 
 void publiczarscrpit::setcubemapside(CubeTexture& cube, CubeFace face, const Image& tex) {
@@ -421,6 +396,36 @@ void publiczarscrpit::setcubemapside(CubeTexture& cube, CubeFace face, const Ima
         }
     }
     cube.apply(face);
+}
+
+bool buildTheme(Scene& scene, int n, GameObject& target, const MaterialPtr& thememat) {
+    const std::string path = "themes/" + std::to_string(n);
+    const auto file = scene.resources().text(path);
+    if (!file) return false;
+    const std::vector<std::string> pieces = split(*file, ',');
+    std::vector<Image> images;
+    for (std::size_t i = 0; i < pieces.size() && images.size() < 6; ++i) {
+        auto bytes = decodeBase64(pieces[i]);
+        auto image = bytes ? scene.images().decode(*bytes) : std::nullopt;
+        if (!image || image->width <= 0) {
+            log::warn("theme " + path + ": piece " + std::to_string(i + 1) + " is not a valid image; skin not applied");
+            return false;
+        }
+        images.push_back(std::move(*image));
+    }
+    if (images.size() < 6) {
+        log::warn("theme " + path + ": holds " + std::to_string(images.size()) + " images, needs 6; skin not applied");
+        return false;
+    }
+    auto* renderer = target.get<MeshRenderer>();
+    if (!renderer || !thememat) return false;
+    renderer->setSharedMaterial(thememat);
+    Material* instance = renderer->material();
+    auto cube = std::make_shared<CubeTexture>(kThemeFaceSize);
+    for (int i = 0; i < 6; ++i)
+        publiczarscrpit::setcubemapside(*cube, kThemeFaceOrder[i], images[static_cast<std::size_t>(i)]);
+    instance->setCube("_cube", cube);
+    return true;
 }
 
 void publiczarscrpit::creategolge() {

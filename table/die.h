@@ -110,6 +110,12 @@ private:
     glm::vec3 oncekipos{0};
 };
 
+// Builds theme n ("themes/" + n) onto the target's renderer with `thememat`:
+// the six images are decoded first and applied after, so a missing or
+// malformed theme logs and leaves the target as it was. False when nothing
+// was applied. Shared by the dice and the skin preview.
+bool buildTheme(Scene& scene, int n, GameObject& target, const MaterialPtr& thememat);
+
 // The shadow: slides under its die and grows with its height.
 class golge : public Cloneable<golge> {
 public:

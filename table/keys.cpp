@@ -5,7 +5,11 @@
 namespace zr::table {
 
 Colour backgroundColour(const Prefs& prefs) {
-    return Colour::fromBytes(prefs.get(keys::rBackground), prefs.get(keys::gBackground), prefs.get(keys::bBackground));
+    const int r = prefs.get(keys::rBackground), g = prefs.get(keys::gBackground), b = prefs.get(keys::bBackground);
+    // A damaged or tampered store: black, the way a fresh one reads.
+    const auto inRange = [](int v) { return v >= 0 && v <= 255; };
+    if (!inRange(r) || !inRange(g) || !inRange(b)) return kBlack;
+    return Colour::fromBytes(r, g, b);
 }
 
 Colour publicTextColour(const Prefs& prefs) {

@@ -47,7 +47,7 @@ inline constexpr PrefKey<int32_t> fullscreen{"fullscreen", 0};
 
 namespace zr::table {
 
-// The stored table background (alpha 1).
+// The stored table background (alpha 1); black when a channel lies outside 0-255.
 Colour backgroundColour(const Prefs& prefs);
 // The stored common text colour of dice (alpha 1).
 Colour publicTextColour(const Prefs& prefs);

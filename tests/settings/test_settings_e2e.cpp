@@ -11,7 +11,10 @@
 #include "platform/prefs/prefs.h"
 #include "platform/render/renderers.h"
 #include "table/camera_rig.h"
+#include "table/contract.h"
+#include "table/die.h"
 #include "table/keys.h"
+#include "platform/render/camera.h"
 
 namespace fs = std::filesystem;
 using namespace zr;
@@ -60,6 +63,23 @@ TEST_F(SettingsEndToEnd, WhatThePlayerSetsHoldsAfterARestart) {
         EXPECT_EQ(prefs.get(table::keys::mute), 1);
         EXPECT_FALSE(scene.findComponent<AudioListener>()->enabled);
         EXPECT_EQ(scene.find("globalmodifier")->get<TextRenderer>()->text, "+2");
+    });
+}
+
+TEST_F(SettingsEndToEnd, AGreenTableAndWhiteNumbersHoldAfterARestart) {
+    play("frames 2\nkey tap S\nframes 2\nclick appearance\nframes 2\nclick tablepreset1\nframes 1\n"
+         "click numberpreset1\nframes 1\nkey tap escape\nframes 2\n",
+         [](Scene& scene) { EXPECT_FALSE(scene.find("appearanceboard")); });
+    play("frames 2\nclick bar\nframes 2\nclick d6button\nframes 20\n", [](Scene& scene) {
+        const Colour background = scene.mainCamera()->background;
+        EXPECT_GT(background.g, background.r);
+        EXPECT_GT(background.g, background.b);
+        const auto dice = scene.findAllWithTag(table::tags::die);
+        ASSERT_EQ(dice.size(), 1u);
+        const auto* die = dice[0]->get<table::publiczarscrpit>();
+        EXPECT_TRUE(die->golge);
+        EXPECT_EQ(die->textcolor, kWhite);
+        EXPECT_EQ(dice[0]->child(1)->get<TextRenderer>()->color, kWhite);  // a face number
     });
 }
 
