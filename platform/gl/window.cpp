@@ -268,6 +268,9 @@ bool Window::handleEvent(const SDL_Event& event, Input& input, Screen& screen) {
         }
         case SDL_KEYDOWN:
         case SDL_KEYUP: {
+            // Ctrl+Q is the desktop's quit shortcut: it closes like the window's close button.
+            if (event.type == SDL_KEYDOWN && event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL))
+                return false;
             Key k;
             if (!keyFromSdl(event.key.keysym.sym, k)) return true;
             if (event.type == SDL_KEYDOWN) {

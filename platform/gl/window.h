@@ -34,7 +34,8 @@ public:
     Window& operator=(const Window&) = delete;
 
     // Drains pending events into input (see pumpEvents below) and keeps screen
-    // at the drawable size. False once the user asked to close the window.
+    // at the drawable size. False once the user asked to close the window (its
+    // close button, the desktop's quit, or Ctrl+Q).
     bool pumpEvents(Input& input, Screen& screen);
     // Feeds one event; false when it asks to close. Exposed so tests can push events.
     bool handleEvent(const SDL_Event& event, Input& input, Screen& screen);

@@ -131,10 +131,26 @@ TEST_F(WindowEvents, FingersBecomeTouchesAndTheFirstDrivesThePointer) {
     EXPECT_TRUE(input.buttonUp(Button::Primary));
 }
 
-TEST_F(WindowEvents, ClosingTheWindowEndsThePump) {
+TEST_F(WindowEvents, ClosingTheWindowOrCtrlQEndsThePump) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     EXPECT_FALSE(push(quit));
+    SDL_Event close{};
+    close.type = SDL_WINDOWEVENT;
+    close.window.event = SDL_WINDOWEVENT_CLOSE;
+    EXPECT_FALSE(push(close));
+
+    struct Case {
+        SDL_Keycode sdl;
+        Uint16 mod;
+        bool ends;
+    };
+    for (Case c : {Case{SDLK_q, KMOD_LCTRL, true}, {SDLK_q, KMOD_RCTRL | KMOD_SHIFT, true}, {SDLK_q, KMOD_NONE, false},
+                   {SDLK_q, KMOD_LALT, false}, {SDLK_w, KMOD_LCTRL, false}}) {
+        SDL_Event e = key(SDL_KEYDOWN, c.sdl);
+        e.key.keysym.mod = c.mod;
+        EXPECT_EQ(push(e), !c.ends) << SDL_GetKeyName(c.sdl) << " with modifiers " << c.mod;
+    }
 }
 
 // ---- the App with and without a window ----
