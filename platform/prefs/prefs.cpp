@@ -1,6 +1,8 @@
 #include "platform/prefs/prefs.h"
 
+#include <pwd.h>
 #include <sqlite3.h>
+#include <unistd.h>
 
 #include <bit>
 #include <cmath>
@@ -318,9 +320,19 @@ bool sameValue(const Value& a, const Value& b) {
     return a == b;
 }
 
+// $HOME when it is an absolute path, else the home folder of the user's
+// password database entry (a service or a `env -u HOME` run has no HOME);
+// empty when neither names one.
 fs::path homeDirectory() {
-    const char* home = std::getenv("HOME");
-    return (home != nullptr && *home != '\0') ? fs::path(home) : fs::path();
+    if (const char* home = std::getenv("HOME"); home != nullptr && fs::path(home).is_absolute()) return home;
+    long size = sysconf(_SC_GETPW_R_SIZE_MAX);
+    std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+    passwd entry{};
+    passwd* found = nullptr;
+    if (getpwuid_r(getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found != nullptr &&
+        found->pw_dir != nullptr && fs::path(found->pw_dir).is_absolute())
+        return found->pw_dir;
+    return {};
 }
 
 }  // namespace
@@ -544,10 +556,15 @@ bool Prefs::writePending() {
 fs::path Prefs::defaultPath() {
     const char* dataHome = std::getenv("XDG_DATA_HOME");
     fs::path base;
-    if (dataHome != nullptr && fs::path(dataHome).is_absolute())
+    if (dataHome != nullptr && fs::path(dataHome).is_absolute()) {
         base = dataHome;
-    else
-        base = homeDirectory() / ".local" / "share";
+    } else if (const fs::path home = homeDirectory(); !home.empty()) {
+        base = home / ".local" / "share";
+    } else {
+        base = fs::path(".local") / "share";
+        log::warn("no home folder (HOME is unset or relative and the user has no password entry); preferences are kept in " +
+                  base.string() + " of the working folder");
+    }
     return base / "zarmasa" / "prefs.sqlite3";
 }
 

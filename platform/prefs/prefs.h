@@ -101,9 +101,10 @@ public:
     bool keepsChanges() const { return unkept_.empty(); }
 
     // $XDG_DATA_HOME/zarmasa/prefs.sqlite3 when XDG_DATA_HOME is an absolute
-    // path, else $HOME/.local/share/zarmasa/prefs.sqlite3 (relative to the
-    // working directory when HOME is unset). Directories are made by the
-    // constructor, not here.
+    // path, else HOME/.local/share/zarmasa/prefs.sqlite3, HOME being $HOME
+    // when it is absolute, else the user's home in the password database
+    // (relative to the working directory, with a log line, when there is
+    // none). Directories are made by the constructor, not here.
     static std::filesystem::path defaultPath();
 
     // The file in use; empty for a store in memory.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <pwd.h>
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
@@ -575,7 +576,7 @@ TEST_F(PrefsTest, AKilledWriterLeavesOneWholeGeneration) {
     EXPECT_GT(lastGeneration, 10) << "the writers saved too little to test anything";
 }
 
-TEST(PrefsPath, FollowsXdgDataHomeThenHome) {
+TEST(PrefsPath, FollowsXdgDataHomeThenHomeThenThePasswordDatabase) {
     struct Saved {
         std::optional<std::string> xdg, home;
     } saved;
@@ -591,6 +592,15 @@ TEST(PrefsPath, FollowsXdgDataHomeThenHome) {
     EXPECT_EQ(Prefs::defaultPath(), fs::path("/home/user/.local/share/zarmasa/prefs.sqlite3"));
     const std::string asText = Prefs::defaultPath();
     EXPECT_EQ(asText, "/home/user/.local/share/zarmasa/prefs.sqlite3");
+
+    // Without a usable HOME the password database says where home is, never the working folder.
+    const passwd* user = getpwuid(getuid());
+    ASSERT_TRUE(user != nullptr && user->pw_dir != nullptr) << "the test user has no password entry";
+    const fs::path fromDatabase = fs::path(user->pw_dir) / ".local/share/zarmasa/prefs.sqlite3";
+    for (const char* home : {static_cast<const char*>(nullptr), "", "relative/home"}) {
+        home ? setenv("HOME", home, 1) : unsetenv("HOME");
+        EXPECT_EQ(Prefs::defaultPath(), fromDatabase) << (home ? home : "HOME unset");
+    }
 
     saved.xdg ? setenv("XDG_DATA_HOME", saved.xdg->c_str(), 1) : unsetenv("XDG_DATA_HOME");
     saved.home ? setenv("HOME", saved.home->c_str(), 1) : unsetenv("HOME");
