@@ -18,7 +18,7 @@ fail() { echo "build-deb: $*" >&2; exit 1; }
 [ "$(dpkg-deb -f "$deb" Section)" = games ] || fail "the package is not in section games"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libsdl2-2.0-0 libsdl2-ttf-2.0-0 libsdl2-image-2.0-0 libsdl2-mixer-2.0-0 libepoxy0 libbullet \
-           libsqlite3-0 fonts-dejavu-core; do
+           libsqlite3-0 libfontconfig1 fonts-dejavu-core; do
     echo "$depends" | grep -q "$lib" || fail "Depends lacks $lib: $depends"
 done
 outside=$(dpkg-deb -c "$deb" | awk '{print $6}' | grep -v '^\./usr/' | grep -v '^\./$' || true)

@@ -2,11 +2,13 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+#include <memory>
 #include <string>
 #include <system_error>
 #include <unordered_map>
@@ -425,14 +427,47 @@ std::unique_ptr<FontBackend> makeTtfFontBackend(const std::filesystem::path& ttf
     return std::make_unique<TtfFontBackend>(std::move(library), std::move(font));
 }
 
+namespace {
+struct FcConfigDestroyer {
+    void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+struct FcPatternDestroyer {
+    void operator()(FcPattern* pattern) const { FcPatternDestroy(pattern); }
+};
+using FcConfigPtr = std::unique_ptr<FcConfig, FcConfigDestroyer>;
+using FcPatternPtr = std::unique_ptr<FcPattern, FcPatternDestroyer>;
+
+bool hasFamily(FcPattern& font, std::string_view wanted) {
+    FcChar8* family = nullptr;
+    for (int i = 0; FcPatternGetString(&font, FC_FAMILY, i, &family) == FcResultMatch; ++i)
+        if (wanted == reinterpret_cast<const char*>(family)) return true;
+    return false;
+}
+}  // namespace
+
 std::filesystem::path findDejaVuSans() {
-    const std::filesystem::path folder = "/usr/share/fonts/truetype/dejavu";
-    for (const char* name : {"DejaVuSans.ttf", "DejaVuSans-Bold.ttf"}) {
-        std::error_code error;
-        const auto path = folder / name;
-        if (std::filesystem::is_regular_file(path, error)) return path;
-    }
-    return {};
+    constexpr std::string_view kFamily = "DejaVu Sans";
+    // A configuration of our own (the system's, or FONTCONFIG_FILE's), freed
+    // with this call, so no fontconfig state outlives it.
+    const FcConfigPtr config(FcInitLoadConfigAndFonts());
+    const FcPatternPtr wanted(FcPatternCreate());
+    if (!config || !wanted) return {};
+    FcPatternAddString(wanted.get(), FC_FAMILY, reinterpret_cast<const FcChar8*>(kFamily.data()));
+    FcPatternAddInteger(wanted.get(), FC_WEIGHT, FC_WEIGHT_REGULAR);
+    FcPatternAddInteger(wanted.get(), FC_SLANT, FC_SLANT_ROMAN);
+    FcPatternAddInteger(wanted.get(), FC_WIDTH, FC_WIDTH_NORMAL);
+    FcConfigSubstitute(config.get(), wanted.get(), FcMatchPattern);
+    FcDefaultSubstitute(wanted.get());
+    FcResult result = FcResultNoMatch;
+    const FcPatternPtr match(FcFontMatch(config.get(), wanted.get(), &result));
+    FcChar8* file = nullptr;
+    // fontconfig always offers something; another family has other metrics, so
+    // only DejaVu Sans itself is taken.
+    if (!match || !hasFamily(*match, kFamily) || FcPatternGetString(match.get(), FC_FILE, 0, &file) != FcResultMatch)
+        return {};
+    std::error_code error;
+    const std::filesystem::path path(reinterpret_cast<const char*>(file));
+    return std::filesystem::is_regular_file(path, error) ? path : std::filesystem::path();
 }
 
 }  // namespace zr

@@ -29,8 +29,9 @@ inline constexpr int kMaxAtlasHeight = 4096;   // in height, up to this
 // Returns the null font (and logs one line) when the file cannot be opened.
 std::unique_ptr<FontBackend> makeTtfFontBackend(const std::filesystem::path& ttf);
 
-// /usr/share/fonts/truetype/dejavu/DejaVuSans.ttf, else DejaVuSans-Bold.ttf
-// from the same folder; empty when neither exists.
+// The regular DejaVu Sans file as fontconfig finds it (what `fc-match
+// "DejaVu Sans"` answers), wherever the system keeps its fonts; empty when
+// fontconfig offers only another family.
 std::filesystem::path findDejaVuSans();
 
 }  // namespace zr

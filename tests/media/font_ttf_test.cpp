@@ -2,9 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/media/media_testing.h"
 
@@ -236,7 +243,38 @@ TEST(TtfFontFallback, FindsDejaVuSansWhenInstalled) {
     const auto path = findDejaVuSans();
     if (path.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
     EXPECT_TRUE(std::filesystem::is_regular_file(path));
-    EXPECT_EQ(path.parent_path(), "/usr/share/fonts/truetype/dejavu");
+    EXPECT_EQ(path.filename(), "DejaVuSans.ttf") << "the regular face, not a bold or condensed one";
+}
+
+// Fonts where fontconfig says they are, as on a system with another layout;
+// a family that is only a substitute is not taken.
+TEST(TtfFontFallback, FontconfigFindsTheFontInAnotherLayout) {
+    namespace fs = std::filesystem;
+    const fs::path installed = findDejaVuSans();
+    if (installed.empty()) GTEST_SKIP() << "DejaVu Sans is not installed";
+    const fs::path root = fs::temp_directory_path() / ("zarmasa_fonts_" + std::to_string(::getpid()));
+    fs::remove_all(root);
+    const auto useFonts = [&](const std::vector<fs::path>& files) {
+        fs::remove_all(root / "fonts");
+        fs::create_directories(root / "fonts" / "TTF");
+        for (const fs::path& f : files) fs::copy_file(f, root / "fonts" / "TTF" / f.filename());
+        std::ofstream(root / "fonts.conf") << "<?xml version=\"1.0\"?>\n<fontconfig><dir>" << (root / "fonts").string()
+                                           << "</dir><cachedir>" << (root / "cache").string()
+                                           << "</cachedir></fontconfig>\n";
+    };
+    const char* before = std::getenv("FONTCONFIG_FILE");
+    const std::optional<std::string> saved = before ? std::optional<std::string>(before) : std::nullopt;
+    setenv("FONTCONFIG_FILE", (root / "fonts.conf").c_str(), 1);
+
+    useFonts({installed, installed.parent_path() / "DejaVuSans-Bold.ttf"});
+    EXPECT_EQ(findDejaVuSans(), root / "fonts" / "TTF" / "DejaVuSans.ttf");
+    if (fs::exists(installed.parent_path() / "DejaVuSerif.ttf")) {
+        useFonts({installed.parent_path() / "DejaVuSerif.ttf"});
+        EXPECT_EQ(findDejaVuSans(), fs::path()) << "DejaVu Serif only stands in for it";
+    }
+
+    saved ? setenv("FONTCONFIG_FILE", saved->c_str(), 1) : unsetenv("FONTCONFIG_FILE");
+    fs::remove_all(root);
 }
 
 }  // namespace
