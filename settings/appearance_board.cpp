@@ -184,7 +184,7 @@ ObjectRef makeSampleDie(Scene& scene, ObjectRef parent, glm::vec3 at) {
 // The skin row: the sample die (child 0), the step buttons and the number, the
 // skins on/off box.
 void addSkinRow(Scene& scene, ObjectRef board, float top, float left, ObjectRef& sample) {
-    ObjectRef caption = makeText(scene, board, "skincaption", "Dice skin", {left, 2 * kLift, top}, 0.06f, kCaption);
+    ObjectRef caption = makeText(scene, board, "skincaption", "@appearance.skin", {left, 2 * kLift, top}, 0.06f, kCaption);
     (void)caption;
     ObjectRef row = scene.create("skinrow", board);
     row->setLocalPosition({left, 0, top - 0.21f});
@@ -206,7 +206,7 @@ void addSkinRow(Scene& scene, ObjectRef board, float top, float left, ObjectRef&
                               TextAnchor::MiddleCenter);
     mark->get<TextRenderer>()->overlay = true;
     box->add<skinenabler>().checkmark = mark;
-    makeText(scene, row, "skinenablercaption", "Skins", {1.30f, 2 * kLift, 0}, 0.05f, kMuted);
+    makeText(scene, row, "skinenablercaption", "@appearance.skins", {1.30f, 2 * kLift, 0}, 0.05f, kMuted);
 }
 
 ObjectRef buildBoard(Scene& scene) {
@@ -223,16 +223,16 @@ ObjectRef buildBoard(Scene& scene) {
     const float left = -kBoardSize / 2 + 0.09f;
     const float width = kBoardSize - 0.18f;
     const float top = kBoardSize / 2 - 0.11f;
-    makeText(scene, root, "title", "Colours and skins", {left, 2 * kLift, top}, 0.085f, kCaption);
+    makeText(scene, root, "title", "@appearance.row", {left, 2 * kLift, top}, 0.085f, kCaption);
     ObjectRef close = table::makeTile(scene, root, "close", "✕", 0.13f);
     close->setLocalPosition({kBoardSize / 2 - 0.1f, kLift, top});
     close->add<boardclose>();
 
-    ObjectRef background = addPicker(scene, root, "backgroundpicker", "Table", top - 0.16f, left, width,
+    ObjectRef background = addPicker(scene, root, "backgroundpicker", "@appearance.table", top - 0.16f, left, width,
                                      kBackgroundPresets, "tablepreset");
     background->get<themeselector>()->ispublic = true;
 
-    ObjectRef text = addPicker(scene, root, "textpicker", "Dice numbers", top - 0.2f - kPickerHeight, left, width,
+    ObjectRef text = addPicker(scene, root, "textpicker", "@appearance.numbers", top - 0.2f - kPickerHeight, left, width,
                                kTextPresets, "numberpreset");
     auto* textSelector = text->get<themeselector>();
     textSelector->ispublic = true;
@@ -247,9 +247,9 @@ ObjectRef buildBoard(Scene& scene) {
 void addBoardRow(Scene& scene, ObjectRef root) {
     ObjectRef slot = root->findInChildren(table::slots::publicColours);
     if (!slot) return;
-    Stack line = captionedSlotRow(scene, slot, "Colours and skins");
+    Stack line = captionedSlotRow(scene, slot, "@appearance.row");
     Scene* s = &scene;
-    line.add(makeButton(scene, slot, "Choose…", [s] { openAppearanceBoard(*s); }, false, {200, kSlotRowHeight}))
+    line.add(makeButton(scene, slot, "@appearance.choose", [s] { openAppearanceBoard(*s); }, false, {200, kSlotRowHeight}))
         ->name = "appearance";
 }
 
