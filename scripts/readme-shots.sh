@@ -50,3 +50,24 @@ for size in 1280x720 720x1280; do
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" --prefs "$tmp/prefs-$size.sqlite3" --seed 5 --script "$tmp/sets.txt"
 done
 rm -rf "$tmp"
+
+# The settings panel, and the colours and skins board turning the table green and the numbers white.
+tmp=$(mktemp -d)
+for size in 1280x720 720x1280; do
+    {
+        echo "click bar"; echo "frames 2"
+        for b in d6button d20button d8button d12button; do echo "click $b"; echo "frames 3"; done
+        echo "click bar"; echo "wait-rest 500"
+        echo "key tap S"; echo "frames 3"
+        echo "screenshot $out/settings-$size.png"
+        echo "click appearance"; echo "frames 3"
+        echo "click tablepreset1"; echo "frames 2"; echo "click numberpreset1"; echo "frames 2"
+        echo "screenshot $out/appearance-$size.png"
+    } > "$tmp/settings.txt"
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" --prefs "$tmp/settings-$size.sqlite3" --seed 5 --script "$tmp/settings.txt"
+done
+# French runs longest of the six languages.
+printf 'frames 2\nkey tap S\nframes 3\nscreenshot %s\n' "$out/settings-french-720x1280.png" > "$tmp/french.txt"
+LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size 720x1280 \
+    --prefs "$tmp/french.sqlite3" --script "$tmp/french.txt"
+rm -rf "$tmp"
