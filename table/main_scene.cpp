@@ -95,7 +95,8 @@ ObjectRef makeCornerGroup(Scene& s, std::string_view name, glm::vec3 first, glm:
 
 // Bar tiles fill rows of five to the right of the toggle.
 void placeInBar(ObjectRef tile, int index) {
-    constexpr int kPerRow = 5;
+    // Four across: with the top-right group the first row still fits a 720-pixel-wide portrait view.
+    constexpr int kPerRow = 4;
     const int row = index / kPerRow, col = index % kPerRow;
     tile->setLocalPosition({(kTile + kGap) * static_cast<float>(col + 1), 0, -(kTile + kGap) * static_cast<float>(row)});
 }
