@@ -83,6 +83,15 @@ bool App::start() {
         player_.emplace(std::move(*parsed.script));
     }
 
+    // A run the player is meant to watch must not go on in a window nobody sees.
+    const bool interactive = !options_.headless && !options_.fixedRun() && options_.screenshot.empty();
+    if (interactive && !Window::displayFound()) {
+        std::cerr << "zarmasa: no display found\n";
+        exitCode_ = kExitFailure;
+        over_ = true;
+        return false;
+    }
+
     resources_ = std::make_unique<Resources>(resourceDirFor(options_));
     prefs_ = std::make_unique<Prefs>(options_.prefs.empty() ? Prefs::defaultPath() : options_.prefs);
 

@@ -13,13 +13,14 @@
 #include "platform/core/scene.h"
 #include "platform/ui/builders.h"
 #include "platform/ui/style.h"
+#include "table/keys.h"
 
 namespace zr::settings {
 
-// The slider's range: above 0 (a stored 0 means "never stored"), and holding
-// 1.0, the value of the resets.
-inline constexpr float kMinScale = 0.5f;
-inline constexpr float kMaxScale = 3.0f;
+// The slider's range is the stored key's: above 0 (a stored 0 means "never
+// stored"), and holding 1.0, the value of the resets.
+inline constexpr float kMinScale = table::keys::scalemultiplier.lowest;
+inline constexpr float kMaxScale = table::keys::scalemultiplier.highest;
 
 // Turns an empty slot of the panel (a table::slots object) into a row with its
 // caption on the left; its controls go into the returned stack, one row high.

@@ -13,16 +13,17 @@
 namespace zr::table::keys {
 
 // Global theme number, 1 to the number of theme files; 0 until the first die writes 1.
-inline constexpr PrefKey<int32_t> dicetheme{"dicetheme", 0};
+inline constexpr PrefKey<int32_t> dicetheme{"dicetheme", 0, 0};
 // 1: theme skins off for dice without a skin of their own.
-inline constexpr PrefKey<int32_t> skinOff{"skin_off", 0};
+inline constexpr PrefKey<int32_t> skinOff{"skin_off", 0, 0, 1};
 // 1: borders off (dice are clamped to the view and thrown harder).
-inline constexpr PrefKey<int32_t> bordersOff{"fizikselolmayansinirar", 0};
-inline constexpr PrefKey<int32_t> mute{"mute", 0};
+inline constexpr PrefKey<int32_t> bordersOff{"fizikselolmayansinirar", 0, 0, 1};
+inline constexpr PrefKey<int32_t> mute{"mute", 0, 0, 1};
 // The global modifier added once to the table total.
 inline constexpr PrefKey<int32_t> modifier{"modifier", 0};
-// Camera zoom multiplier; 0 means never stored: the camera keeps its own.
-inline constexpr PrefKey<float> scalemultiplier{"scalemultiplier", 0.0f};
+// Camera zoom multiplier, within the settings slider's range; 0 means never
+// stored: the camera keeps its own.
+inline constexpr PrefKey<float> scalemultiplier{"scalemultiplier", 0.0f, 0.5f, 3.0f};
 // The display language, a language name of the language table ("english").
 inline constexpr PrefKey<std::string_view> language{"language", ""};
 
@@ -31,9 +32,9 @@ inline constexpr PrefKey<int32_t> rBackground{"r_background_color", 0};
 inline constexpr PrefKey<int32_t> gBackground{"g_background_color", 0};
 inline constexpr PrefKey<int32_t> bBackground{"b_background_color", 0};
 // The common text colour of dice, one float per channel, 0 to 1.
-inline constexpr PrefKey<float> rText{"r_public_text_color", 0.0f};
-inline constexpr PrefKey<float> gText{"g_public_text_color", 0.0f};
-inline constexpr PrefKey<float> bText{"b_public_text_color", 0.0f};
+inline constexpr PrefKey<float> rText{"r_public_text_color", 0.0f, 0.0f, 1.0f};
+inline constexpr PrefKey<float> gText{"g_public_text_color", 0.0f, 0.0f, 1.0f};
+inline constexpr PrefKey<float> bText{"b_public_text_color", 0.0f, 0.0f, 1.0f};
 
 // The list of saved dice-set names, and the prefix of each set's own key.
 inline constexpr PrefKey<std::string_view> diceset{"Diceset", ""};

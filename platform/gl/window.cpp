@@ -161,6 +161,15 @@ void Window::setIcon(const Image& image) {
     SDL_SetWindowIcon(window_, surface.get());
 }
 
+bool Window::displayFound() {
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const std::string_view name = driver ? driver : "";
+    const bool found = !name.empty() && name != "offscreen" && name != "dummy";
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return found;
+}
+
 bool Window::canDraw() const {
     const glm::ivec2 d = drawableSize();
     return d.x > 0 && d.y > 0 && !(SDL_GetWindowFlags(window_) & SDL_WINDOW_MINIMIZED);

@@ -29,6 +29,9 @@ public:
     // Starts SDL video, opens a resizable HiDPI window and makes a GL 3.3 core
     // context current. nullptr (and one log line) when either cannot be had.
     static std::unique_ptr<Window> open(const WindowSettings& settings);
+    // False when SDL's video comes up only on its offscreen or dummy driver,
+    // whose windows nobody sees (or does not come up at all).
+    static bool displayFound();
     ~Window();
     Window(const Window&) = delete;
     Window& operator=(const Window&) = delete;

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/core/log.h"
+#include "platform/core/text.h"
 
 namespace fs = std::filesystem;
 
@@ -435,6 +436,22 @@ void Prefs::keepChangesInMemory(const std::string& reason) {
     db_.reset();
     unkept_ = reason;
     log::warn("preferences store " + path_.string() + " " + reason + ": changes will not be kept this run");
+}
+
+void Prefs::reportRefused(std::string_view key, const std::string& value, const std::string& fallback) const {
+    if (!refused_.emplace(key).second) return;
+    log::warn("preference '" + std::string(key) + "' holds " + value + ", which is out of its range; using " +
+              fallback + " instead");
+}
+
+int32_t Prefs::refuse(std::string_view key, int32_t value, int32_t fallback) const {
+    reportRefused(key, std::to_string(value), std::to_string(fallback));
+    return fallback;
+}
+
+float Prefs::refuse(std::string_view key, float value, float fallback) const {
+    reportRefused(key, formatShortest(value), formatShortest(fallback));
+    return fallback;
 }
 
 int32_t Prefs::getInt(std::string_view key, int32_t fallback) const {

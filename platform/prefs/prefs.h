@@ -3,9 +3,11 @@
 // changes since the last save as one transaction, so a crash or a kill at any
 // moment leaves the file holding exactly the state of some completed save.
 #pragma once
+#include <cmath>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <set>
@@ -19,13 +21,30 @@ struct sqlite3;
 
 namespace zr {
 
+// The bounds of a numeric setting; text settings have none.
+template <class T>
+struct PrefBounds {
+    static constexpr T lowest() { return std::numeric_limits<T>::lowest(); }
+    static constexpr T highest() { return std::numeric_limits<T>::max(); }
+};
+template <>
+struct PrefBounds<std::string_view> {
+    static constexpr std::monostate lowest() { return {}; }
+    static constexpr std::monostate highest() { return {}; }
+};
+
 // A stored setting declared once with its type and the value an absent key
 // stands for; every reader and writer goes through the declaration. T is
 // int32_t, float or std::string_view (a text setting, read as std::string).
+// A stored number outside [lowest, highest], or a float that is not finite,
+// reads as fallback, and the first such read of a key says so in one log line;
+// the fallback itself is always accepted.
 template <class T>
 struct PrefKey {
     std::string_view name;
     T fallback{};
+    decltype(PrefBounds<T>::lowest()) lowest = PrefBounds<T>::lowest();
+    decltype(PrefBounds<T>::highest()) highest = PrefBounds<T>::highest();
 };
 template <class T>
 using PrefValue = std::conditional_t<std::is_same_v<T, std::string_view>, std::string, T>;
@@ -68,9 +87,16 @@ public:
     // Typed access through a declared key: int32_t, float or std::string.
     template <class T>
     PrefValue<T> get(const PrefKey<T>& key) const {
-        if constexpr (std::is_same_v<T, int32_t>) return getInt(key.name, key.fallback);
-        else if constexpr (std::is_same_v<T, float>) return getFloat(key.name, key.fallback);
-        else return getString(key.name, key.fallback);
+        if constexpr (std::is_same_v<T, int32_t>) {
+            const int32_t v = getInt(key.name, key.fallback);
+            return v == key.fallback || (v >= key.lowest && v <= key.highest) ? v : refuse(key.name, v, key.fallback);
+        } else if constexpr (std::is_same_v<T, float>) {
+            const float v = getFloat(key.name, key.fallback);
+            const bool ok = v == key.fallback || (std::isfinite(v) && v >= key.lowest && v <= key.highest);
+            return ok ? v : refuse(key.name, v, key.fallback);
+        } else {
+            return getString(key.name, key.fallback);
+        }
     }
     template <class T>
     void set(const PrefKey<T>& key, const std::type_identity_t<T>& value) {
@@ -120,6 +146,11 @@ private:
     struct InMemoryTag {};
     explicit Prefs(InMemoryTag);
 
+    // Logs the first refused read of a key and returns fallback.
+    int32_t refuse(std::string_view key, int32_t value, int32_t fallback) const;
+    float refuse(std::string_view key, float value, float fallback) const;
+    void reportRefused(std::string_view key, const std::string& value, const std::string& fallback) const;
+
     void openOrRecover();
     void openInMemory();
     void keepChangesInMemory(const std::string& reason);
@@ -135,6 +166,7 @@ private:
     bool clearAll_ = false;
     std::string unkept_;       // why changes are not kept; empty when they are
     bool saveFailing_ = false;  // the last save failed and said so
+    mutable std::set<std::string, std::less<>> refused_;  // keys whose stored value was refused and said so
 };
 
 }  // namespace zr

@@ -142,6 +142,19 @@ TEST_F(Executable, ASeededRollGivesTheSameDiceHeadlessAndWithSound) {
     EXPECT_EQ(quiet, sound);
 }
 
+TEST_F(Executable, AnInteractiveRunRefusesAWindowNobodySees) {
+    const std::string kept = std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "";
+    for (const char* driver : {"offscreen", "dummy"}) {
+        ::setenv("SDL_VIDEODRIVER", driver, 1);
+        EXPECT_EQ(run("--size 200x100 " + prefsArg()), 1) << driver;
+        EXPECT_EQ(err(), "zarmasa: no display found\n") << driver;
+    }
+    if (kept.empty())
+        ::unsetenv("SDL_VIDEODRIVER");
+    else
+        ::setenv("SDL_VIDEODRIVER", kept.c_str(), 1);
+}
+
 TEST_F(Executable, AStoreThatCannotKeepChangesEndsTheRunWithOne) {
     fs::create_directories(dir / "folder");
     writeFile(dir / "folder" / "inside", "kept");

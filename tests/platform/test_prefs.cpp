@@ -156,6 +156,44 @@ TEST_F(PrefsTest, TypeChangesAndSpecialFloatsPersist) {
     EXPECT_EQ(prefs.getFloat("inf"), -std::numeric_limits<float>::infinity());
 }
 
+// Stored numbers outside a key's bounds read as its fallback, and say so once per key.
+TEST(PrefKeys, RefuseStoredNumbersOutsideTheirBounds) {
+    constexpr PrefKey<float> scale{"scale", 0.0f, 0.5f, 3.0f};
+    constexpr PrefKey<int32_t> flag{"flag", 0, 0, 1};
+    constexpr PrefKey<float> open{"open", 2.0f};  // no bounds: only non-finite values are refused
+    constexpr float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float stored;
+        float expected;
+    };
+    const Case scales[] = {
+        {1.5f, 1.5f}, {0.5f, 0.5f}, {3.0f, 3.0f},  // inside, both ends included
+        {0.0f, 0.0f},                              // the fallback itself
+        {std::nanf(""), 0.0f}, {1e30f, 0.0f}, {-1.0f, 0.0f}, {0.2f, 0.0f}, {inf, 0.0f},
+    };
+    for (const Case& c : scales) {
+        Prefs prefs = Prefs::inMemory();
+        prefs.setFloat("scale", c.stored);
+        log::Capture log;
+        EXPECT_EQ(prefs.get(scale), c.expected) << c.stored;
+        EXPECT_EQ(prefs.get(scale), c.expected) << c.stored;
+        EXPECT_EQ(log.count("'scale'"), c.expected == c.stored ? 0 : 1) << c.stored << ": one line per key";
+    }
+    Prefs prefs = Prefs::inMemory();
+    prefs.setInt("flag", 7);
+    prefs.setFloat("open", -inf);
+    prefs.setFloat("scale", 2.0f);
+    log::Capture log;
+    EXPECT_EQ(prefs.get(flag), 0);
+    EXPECT_EQ(prefs.get(open), 2.0f);
+    EXPECT_EQ(prefs.get(scale), 2.0f);
+    EXPECT_EQ(log.count("'flag' holds 7"), 1) << (log.lines.empty() ? "" : log.lines[0]);
+    EXPECT_EQ(log.count("'open' holds -Infinity"), 1);
+    prefs.setFloat("open", -1e30f);
+    EXPECT_EQ(prefs.get(open), -1e30f) << "finite values of an unbounded key stand";
+    EXPECT_EQ(prefs.getInt("flag"), 7) << "the stored value itself is left as it is";
+}
+
 TEST_F(PrefsTest, DeleteAllThenSaveRemovesTheRows) {
     {
         Prefs prefs(file_);

@@ -1,6 +1,10 @@
 // The table camera: border planes on the view's edges, the view size from the
 // scale setting, the S and H keys, sound; and a real throw on the main scene.
+#include <cmath>
+#include <limits>
+
 #include "platform/audio/audio.h"
+#include "platform/core/log.h"
 #include "platform/render/camera.h"
 #include "table/camera_rig.h"
 #include "table_fixture.h"
@@ -137,6 +141,31 @@ INSTANTIATE_TEST_SUITE_P(Screens, ViewSize,
                                            ViewCase{1080, 1920, 0, 1920.0f / 1080.0f},   // portrait
                                            ViewCase{1280, 720, 1.5f, 1.5f},
                                            ViewCase{720, 1280, 2.0f, 2.0f * 1280.0f / 720.0f}));
+
+// A damaged stored scale reads as never stored: the view keeps its own size.
+class BadStoredScale : public CameraRig, public ::testing::WithParamInterface<float> {
+protected:
+    void presetPrefs() override { prefs.setFloat("scalemultiplier", GetParam()); }
+    void SetUp() override {
+        log::Capture log;
+        CameraRig::SetUp();
+        frames(3);
+        refusals = log.count("'scalemultiplier'");
+    }
+    int refusals = 0;
+};
+
+TEST_P(BadStoredScale, ReadsAsTheDefaultWithOneLogLine) {
+    EXPECT_EQ(refusals, 1);
+    EXPECT_FLOAT_EQ(camera().orthographicSize, 1.0f);
+    EXPECT_FLOAT_EQ(scene.mainCamera()->gameObject().get<table::ResponsiveCamera>()->scalemultiplier, 1.0f);
+    ObjectRef die = spawn("d6");
+    frames(120);
+    EXPECT_LT(std::abs(die->position().x), 16.0f / 9.0f) << "the die stays on the table";
+}
+
+INSTANTIATE_TEST_SUITE_P(Values, BadStoredScale,
+                         ::testing::Values(std::nanf(""), 1e30f, -1.0f, std::numeric_limits<float>::infinity(), 0.1f));
 
 // A real throw: a press held on the table for half a second, then released.
 class RealThrow : public TableFixture {};
