@@ -13,7 +13,7 @@
 namespace zr::table::keys {
 
 // Global theme number, 1 to the number of theme files; 0 until the first die writes 1.
-inline constexpr PrefKey<int32_t> dicetheme{"dicetheme", 0, 0};
+inline constexpr PrefKey<int32_t> dicetheme{"dicetheme", 0};
 // 1: theme skins off for dice without a skin of their own.
 inline constexpr PrefKey<int32_t> skinOff{"skin_off", 0, 0, 1};
 // 1: borders off (dice are clamped to the view and thrown harder).
