@@ -4,7 +4,6 @@
 #include <cmath>
 #include <glm/geometric.hpp>
 
-#include "platform/core/base64.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/resources.h"
@@ -27,6 +26,12 @@ TextRenderer* textOf(ObjectRef o) { return o ? o->get<TextRenderer>() : nullptr;
 constexpr CubeFace kThemeFaceOrder[6] = {CubeFace::PositiveZ, CubeFace::NegativeZ, CubeFace::NegativeX,
                                          CubeFace::PositiveX, CubeFace::PositiveY, CubeFace::NegativeY};
 constexpr int kThemeFaceSize = 32;
+
+// Read and decoded once per theme, then shared by every die that wears it.
+std::shared_ptr<const ImageList> themeImages(Scene& scene, int n) {
+    return scene.resources().imageList("themes/" + std::to_string(n), scene.images(),
+                                       static_cast<int>(std::size(kThemeFaceOrder)));
+}
 
 }  // namespace
 
@@ -367,7 +372,7 @@ void publiczarscrpit::changedieskin(int themename, GameObject& dice) {
     if (prefs.get(keys::skinOff) != 0 && overrideskin.empty()) return;
     Resources& resources = scene().resources();
     int n = themename;
-    if (!resources.exists("themes/" + std::to_string(n))) {
+    if (!themeImages(scene(), n)->found) {
         // Past the last theme lands on the first; below the first lands on the last.
         if (n >= 2) {
             n = 1;
@@ -400,23 +405,16 @@ void publiczarscrpit::setcubemapside(CubeTexture& cube, CubeFace face, const Ima
 
 bool buildTheme(Scene& scene, int n, GameObject& target, const MaterialPtr& thememat) {
     const std::string path = "themes/" + std::to_string(n);
-    const auto file = scene.resources().text(path);
-    if (!file) return false;
-    const std::vector<std::string> pieces = split(*file, ',');
-    std::vector<Image> images;
-    for (std::size_t i = 0; i < pieces.size() && images.size() < 6; ++i) {
-        auto bytes = decodeBase64(pieces[i]);
-        auto image = bytes ? scene.images().decode(*bytes) : std::nullopt;
-        if (!image || image->width <= 0) {
-            log::warn("theme " + path + ": piece " + std::to_string(i + 1) + " is not a valid image; skin not applied");
-            return false;
-        }
-        images.push_back(std::move(*image));
-    }
-    if (images.size() < 6) {
-        log::warn("theme " + path + ": holds " + std::to_string(images.size()) + " images, needs 6; skin not applied");
+    const std::shared_ptr<const ImageList> theme = themeImages(scene, n);
+    if (!theme->found) {
+        log::warn("resource not found: " + path);
         return false;
     }
+    if (!theme->error.empty()) {
+        log::warn("theme " + path + ": " + theme->error + "; skin not applied");
+        return false;
+    }
+    const std::vector<Image>& images = theme->images;
     auto* renderer = target.get<MeshRenderer>();
     if (!renderer || !thememat) return false;
     renderer->setSharedMaterial(thememat);

@@ -111,9 +111,10 @@ private:
 };
 
 // Builds theme n ("themes/" + n) onto the target's renderer with `thememat`:
-// the six images are decoded first and applied after, so a missing or
-// malformed theme logs and leaves the target as it was. False when nothing
-// was applied. Shared by the dice and the skin preview.
+// the six images are decoded on the theme's first use (the resource store
+// keeps them) and applied after, so a missing or malformed theme logs and
+// leaves the target as it was. False when nothing was applied. Shared by the
+// dice and the skin preview.
 bool buildTheme(Scene& scene, int n, GameObject& target, const MaterialPtr& thememat);
 
 // The shadow: slides under its die and grows with its height.

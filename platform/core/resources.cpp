@@ -1,7 +1,9 @@
 #include "platform/core/resources.h"
 
 #include "platform/core/backends.h"
+#include "platform/core/base64.h"
 #include "platform/core/log.h"
+#include "platform/core/text.h"
 
 namespace zr {
 
@@ -32,6 +34,50 @@ std::vector<TexturePtr> Resources::textures(std::string_view folder, ImageCodec&
     for (const std::string& p : files_.list(folder, {".png", ".jpg", ".jpeg"}))
         if (auto t = texture(p, codec)) out.push_back(std::move(t));
     return out;
+}
+
+namespace {
+
+ImageList decodeImageList(const std::string& file, ImageCodec& codec, int count) {
+    ImageList list;
+    list.found = true;
+    const std::vector<std::string> pieces = split(file, ',');
+    const std::size_t wanted = count > 0 ? static_cast<std::size_t>(count) : 0;
+    // Pieces past the ones asked for are left undecoded.
+    for (std::size_t i = 0; i < pieces.size() && list.images.size() < wanted; ++i) {
+        auto bytes = decodeBase64(pieces[i]);
+        auto image = bytes ? codec.decode(*bytes) : std::nullopt;
+        if (!image || image->width <= 0) {
+            list.error = "piece " + std::to_string(i + 1) + " is not a valid image";
+            list.images.clear();
+            return list;
+        }
+        list.images.push_back(std::move(*image));
+    }
+    if (list.images.size() < wanted) {
+        list.error = "holds " + std::to_string(list.images.size()) + " images, needs " + std::to_string(wanted);
+        list.images.clear();
+    }
+    return list;
+}
+
+}  // namespace
+
+std::shared_ptr<const ImageList> Resources::imageList(std::string_view path, ImageCodec& codec, int count) {
+    std::pair<std::string, int> key{std::string(path), count};
+    if (auto it = imageLists_.find(key); it != imageLists_.end()) return it->second;
+    ImageList list;
+    if (files_.exists(path)) {
+        if (auto file = files_.text(path)) {
+            list = decodeImageList(*file, codec, count);
+        } else {
+            list.found = true;
+            list.error = "cannot be read";
+        }
+    }
+    auto shared = std::make_shared<const ImageList>(std::move(list));
+    imageLists_.emplace(std::move(key), shared);
+    return shared;
 }
 
 std::vector<AudioClipPtr> Resources::clips(std::string_view folder) {

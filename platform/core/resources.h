@@ -19,6 +19,14 @@ namespace zr {
 
 class ImageCodec;
 
+// The images packed into one text resource as comma-separated base64 PNG or
+// JPEG pieces (a die theme holds six).
+struct ImageList {
+    bool found = false;         // the resource exists
+    std::vector<Image> images;  // the pieces asked for, decoded; empty when error is set
+    std::string error;          // why they cannot be used: "piece 3 is not a valid image"
+};
+
 class Resources {
 public:
     explicit Resources(std::filesystem::path root);
@@ -32,6 +40,10 @@ public:
     TexturePtr texture(std::string_view path, ImageCodec& codec);
     // Every PNG or JPEG directly under the folder, in natural name order.
     std::vector<TexturePtr> textures(std::string_view folder, ImageCodec& codec);
+    // The first `count` pieces of an image list. The file is read and decoded once per
+    // path and count, through the codec of the first call, and the result is shared
+    // after that, a missing file and a bad one included. A missing file logs nothing.
+    std::shared_ptr<const ImageList> imageList(std::string_view path, ImageCodec& codec, int count);
     // Every WAV or OGG clip directly under the folder ("audio/zaratma/"), in natural name order.
     std::vector<AudioClipPtr> clips(std::string_view folder);
 
@@ -45,6 +57,7 @@ private:
     ResourceFiles files_;
     std::map<std::string, TexturePtr, std::less<>> textures_;
     std::map<std::string, std::vector<AudioClipPtr>, std::less<>> clips_;
+    std::map<std::pair<std::string, int>, std::shared_ptr<const ImageList>> imageLists_;
     std::map<std::string, MaterialPtr, std::less<>> materials_;
 };
 

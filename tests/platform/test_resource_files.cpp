@@ -5,11 +5,16 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/core/backends.h"
 #include "platform/core/log.h"
 #include "platform/core/resource_files.h"
+#include "platform/core/resources.h"
 
 namespace fs = std::filesystem;
 
@@ -170,6 +175,55 @@ TEST_F(ResourceFilesTest, AMissingRootFindsNothing) {
     EXPECT_TRUE(files.list("").empty());
     EXPECT_EQ(files.count("themes"), 0);
     EXPECT_EQ(capture.lines.size(), 1u);
+}
+
+// "Decodes" the three bytes "img" into a 1 x 1 image and refuses anything else, counting calls.
+class CountingCodec : public ImageCodec {
+public:
+    std::optional<Image> decode(std::span<const std::uint8_t> bytes) override {
+        ++decodes;
+        if (std::string(bytes.begin(), bytes.end()) != "img") return std::nullopt;
+        return Image{1, 1, {1, 2, 3, 4}};
+    }
+    int decodes = 0;
+};
+
+TEST_F(ResourceFilesTest, ImageListsAreReadAndDecodedOncePerPath) {
+    // "aW1n" is "img" in base64, "YmFk" is "bad".
+    write("lists/three.txt", "aW1n,aW1n,aW1n");
+    write("lists/one.txt", "aW1n");
+    write("lists/bad.txt", "aW1n,YmFk");
+    struct Case {
+        const char* path;
+        bool found;
+        std::size_t images;
+        const char* error;
+        int decodes;  // on the first call
+    } cases[] = {
+        {"lists/three", true, 2, "", 2},  // pieces past the two asked for are not decoded
+        {"lists/one", true, 0, "holds 1 images, needs 2", 1},
+        {"lists/bad", true, 0, "piece 2 is not a valid image", 2},
+        {"lists/none", false, 0, "", 0},
+    };
+    Resources resources(root_);
+    CountingCodec codec;
+    LogCapture capture;
+    for (int round = 0; round < 2; ++round) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.path) + ", round " + std::to_string(round + 1));
+            const int before = codec.decodes;
+            const std::shared_ptr<const ImageList> list = resources.imageList(c.path, codec, 2);
+            ASSERT_NE(list, nullptr);
+            EXPECT_EQ(list->found, c.found);
+            EXPECT_EQ(list->images.size(), c.images);
+            EXPECT_EQ(list->error, c.error);
+            EXPECT_EQ(codec.decodes - before, round == 0 ? c.decodes : 0);
+        }
+    }
+    EXPECT_TRUE(capture.lines.empty()) << "a missing list is no error of its own";
+    write("lists/one.txt", "aW1n,aW1n");
+    EXPECT_EQ(resources.imageList("lists/one", codec, 2)->images.size(), 0u) << "kept, not read again";
+    EXPECT_EQ(resources.imageList("lists/one", codec, 1)->images.size(), 1u) << "another count is its own entry";
 }
 
 TEST(NaturalLess, ComparesDigitRunsAsNumbers) {

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -255,6 +257,50 @@ TEST_F(DieAppearance, ADieKeepsTheGlobalThemeItWasCreatedWith) {
     ObjectRef late = created(instantiate("d10"));
     EXPECT_EQ(dieOf(late).overrideskin, "8");
     EXPECT_TRUE(wearsTheme(late, 8));
+}
+
+// ---------------- the theme cache ----------------
+
+// Counts what the die asks the image backend to decode.
+class CountingCodec : public ImageCodec {
+public:
+    explicit CountingCodec(std::unique_ptr<ImageCodec> real) : real_(std::move(real)) {}
+    std::optional<Image> decode(std::span<const std::uint8_t> bytes) override {
+        ++decodes;
+        return real_->decode(bytes);
+    }
+    int decodes = 0;
+
+private:
+    std::unique_ptr<ImageCodec> real_;
+};
+
+class ThemeCache : public DieAppearance {
+protected:
+    ThemeCache() {
+        auto counting = std::make_unique<CountingCodec>(std::move(images));
+        codec = counting.get();
+        images = std::move(counting);
+    }
+    // Decodes made while a die wearing `theme` is created.
+    int decodesForDie(const std::string& theme) {
+        const int before = codec->decodes;
+        ObjectRef die = instantiate("d6");
+        dieOf(die).overrideskin = theme;
+        created(die);
+        const int decodes = codec->decodes - before;
+        EXPECT_TRUE(wearsTheme(die, std::stoi(theme))) << "theme " << theme;  // decodes on its own
+        return decodes;
+    }
+    CountingCodec* codec = nullptr;
+};
+
+TEST_F(ThemeCache, AThemeIsDecodedOnceForEveryDieThatWearsIt) {
+    EXPECT_EQ(decodesForDie("5"), 6);
+    EXPECT_EQ(decodesForDie("5"), 0) << "the second die wears the decoded images";
+    EXPECT_EQ(decodesForDie("6"), 6) << "another theme is decoded on its first use";
+    EXPECT_EQ(decodesForDie("5"), 0);
+    EXPECT_EQ(decodesForDie("6"), 0);
 }
 
 // ---------------- malformed theme files ----------------
