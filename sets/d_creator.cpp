@@ -8,7 +8,6 @@
 #include "sets/operations.h"
 #include "sets/sets.h"
 #include "sets/store.h"
-#include "sets/texts.h"
 #include "table/contract.h"
 #include "table/dice_templates.h"
 #include "table/die.h"
@@ -96,18 +95,18 @@ EntryDialog makeEntryDialog(Scene& scene, std::string rootName, const DialogWord
     constexpr glm::vec2 kWide{360, style::kControlHeight};
     constexpr glm::vec2 kHalf{170, style::kControlHeight};
     EntryDialog d;
-    d.parts = table::makeModalPanel(scene, std::move(rootName), setsText(words.title), {420, 0});
+    d.parts = table::makeModalPanel(scene, std::move(rootName), std::string(words.title), {420, 0});
     Stack column = table::contentColumn(d.parts);
-    column.add(makeLabel(scene, d.parts.panel, setsText(words.prompt), {360, 28}), Stack::Align::Centre);
-    d.field = column.add(makeInputField(scene, d.parts.panel, setsText(words.placeholder), type, kWide),
+    column.add(makeLabel(scene, d.parts.panel, std::string(words.prompt), {360, 28}), Stack::Align::Centre);
+    d.field = column.add(makeInputField(scene, d.parts.panel, std::string(words.placeholder), type, kWide),
                          Stack::Align::Centre);
     d.field->name = "sad";
     column.gap(style::kSpacing);
     ObjectRef buttons = column.addRow(scene, style::kControlHeight, "buttons");
     Stack row(buttons, Stack::Direction::Right, 0, 20);
-    d.cancel = row.add(makeButton(scene, buttons, setsText("@sets.cancel"), {}, false, kHalf));
+    d.cancel = row.add(makeButton(scene, buttons, "@sets.cancel", {}, false, kHalf));
     d.cancel->name = "cancel";
-    d.ok = row.add(makeButton(scene, buttons, setsText(words.ok), {}, true, kHalf));
+    d.ok = row.add(makeButton(scene, buttons, std::string(words.ok), {}, true, kHalf));
     d.ok->name = "ok";
     row.centre();
     table::fitToColumn(d.parts, column);

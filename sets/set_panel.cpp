@@ -11,7 +11,6 @@
 #include "sets/operations.h"
 #include "sets/sets.h"
 #include "sets/store.h"
-#include "sets/texts.h"
 #include "table/contract.h"
 #include "table/keys.h"
 #include "table/panels.h"
@@ -120,7 +119,7 @@ ObjectRef buildAddSetItem(Scene& scene) {
     auto& add = row->add<dicesets_additem>();
     add.adddicesetmenu = TemplateRef{std::string(kSetNameDialog)};
     const Ref<dicesets_additem> self = add.ref<dicesets_additem>();
-    ObjectRef button = makeButton(scene, row, setsText("@sets.add"), [self] {
+    ObjectRef button = makeButton(scene, row, "@sets.add", [self] {
         if (self) self->AddDicesetMenu();
     }, true);
     button->name = "additem";
@@ -138,7 +137,7 @@ ObjectRef buildSetPanel(Scene& scene) {
     const std::size_t count = setNames(scene.prefs().get(table::keys::diceset)).size();
     const float listHeight = static_cast<float>(count) * kRowHeight + kRowHeight;
 
-    table::PanelParts parts = table::makeModalPanel(scene, "sidepanel", setsText("@sets.title"), {panelWidth, 0});
+    table::PanelParts parts = table::makeModalPanel(scene, "sidepanel", "@sets.title", {panelWidth, 0});
     auto& panel = parts.root->add<sidepanel>();
     panel.item = TemplateRef{std::string(kSetItem)};
     panel.additem = TemplateRef{std::string(kAddSetItem)};
@@ -229,7 +228,13 @@ void dicesets_item::onCreated() {
     if (!baslik.empty()) setText(face->child(0), baslik);
     if (!aciklama.empty()) setText(face->child(1), aciklama);
     const std::string summary = summariseSet(aciklama);
-    setText(face->child(2), summary.empty() ? setsText("@sets.nodice") : summary);
+    if (summary.empty()) {
+        // Set here, after the builders: the key is handed to the language feature by hand.
+        setText(face->child(2), "@sets.nodice");
+        scene().noteMarkedText(face->child(2), "@sets.nodice");
+    } else {
+        setText(face->child(2), summary);
+    }
     face->name = "set:" + baslik;
     if (ObjectRef buttons = face->child(3)) {
         for (ObjectRef b : buttons->children()) b->name = b->name.str() + ":" + baslik;

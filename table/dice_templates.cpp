@@ -177,7 +177,7 @@ const std::vector<DieKind>& dieKinds() {
         {"d100", "d100button", "d100", makePercentileD10},
         {"d12", "d12button", "d12", makeD12},
         {"d20", "d20button", "d20", makeD20},
-        {"coin", "coinbutton", "coin", makeCoin},
+        {"coin", "coinbutton", "coin", makeCoin, "@bar.coin"},
         {"d_custom", names::customDieButton, "d?", makeCustomDie},
     };
     return kinds;

@@ -36,6 +36,8 @@ struct DieKind {
     std::string_view buttonName;  // its spawn button in the add-dice bar
     std::string_view caption;     // the spawn button's caption
     DieShape (*make)();           // the shape in its natural pose
+    std::string_view buttonText = {};  // a marked text the spawn button shows in place of a caption
+                                       // that is a word ("coin"); set rows keep the caption
 };
 
 // d4, d6, d8, d10, d100 (percentile), d12, d20, coin, d_custom, in bar order:

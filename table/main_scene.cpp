@@ -104,7 +104,8 @@ void placeInBar(ObjectRef tile, int index) {
 void addSpawnButton(Scene& s, ObjectRef content, const DieKind& kind, int index) {
     TileStyle style;
     style.icon = dieIcon(kind.name);
-    ObjectRef button = makeTile(s, content, std::string(kind.buttonName), std::string(kind.caption), kTile, style);
+    const std::string_view caption = kind.buttonText.empty() ? kind.caption : kind.buttonText;
+    ObjectRef button = makeTile(s, content, std::string(kind.buttonName), std::string(caption), kTile, style);
     auto& spawner = button->add<createdice>();
     // The custom-die button's dialog comes from the dice-set feature; without it the button makes nothing.
     if (kind.buttonName == names::customDieButton)

@@ -1,9 +1,13 @@
 #include "table/panels.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/builders.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/widgets.h"
 #include "table/contract.h"
 #include "table/table.h"
 
@@ -36,23 +40,67 @@ void fitToColumn(const PanelParts& parts, const Stack& column) {
 }
 
 namespace {
-constexpr const char* kHelpText =
-    "•  Press + to open the dice bar, then a die to add it.\n"
-    "•  Hold anywhere on the table to shake the dice; let go to throw.\n"
-    "•  Space shakes them too, but only while a press on the table is held.\n"
-    "•  Drag a die and flick it to roll it alone. Right-click a die to remove it.\n"
-    "•  Scroll or pinch to make the dice bigger or smaller.\n"
-    "•  S opens the settings, H hides the buttons, Escape closes panels.\n"
-    "•  Bottom left: the total of every die plus the global modifier.";
+
+constexpr float kBullet = 28;
+constexpr float kHelpWidth = 660;  // inside a 720-unit-wide portrait canvas
+constexpr float kHelpText = kHelpWidth - 2 * style::kPadding - kBullet;  // beside the bullet column
+constexpr float kHelpLineSpacing = 1.45f;
+
+// The help's points, in order; each is a key of the language table.
+constexpr std::string_view kHelpPoints[] = {"@help.add",   "@help.shake", "@help.space", "@help.drag",
+                                            "@help.scale", "@help.keys",  "@help.total"};
+
+// Lays the help's points out by the lines their texts take. Translations are
+// put in when the texts are created, so this waits for the first frame, when
+// every text holds its own language's words.
+class helplayout : public Cloneable<helplayout> {
+public:
+    std::vector<ObjectRef> points;  // the rows: a bullet and a wrapping text each
+
+    void onFrame() override {
+        enabled = false;
+        ObjectRef panel = gameObject().parent();
+        if (!panel) return;
+        Stack column(panel);
+        column.gap(style::kTitleSize * 1.4f + style::kSpacing);
+        for (const ObjectRef& row : points) {
+            ObjectRef text = row ? row->child(1) : ObjectRef();
+            auto* t = text ? text->get<UiText>() : nullptr;
+            if (!t) continue;
+            const auto lines = static_cast<float>(std::max<std::size_t>(1, t->lines(scene().font(), kHelpText).size()));
+            const float height = lines * t->fontSize * t->lineSpacing;
+            row->get<RectTransform>()->sizeDelta.y = height;
+            text->get<RectTransform>()->sizeDelta.y = height;
+            column.add(row, Stack::Align::Fill);
+        }
+        panel->get<RectTransform>()->sizeDelta.y = column.extent();
+    }
+    void remapReferences(const ReferenceMap& map) override {
+        for (ObjectRef& row : points) map.remap(row);
+    }
+};
 
 ObjectRef buildHelpPanel(Scene& scene) {
-    PanelParts parts = makeModalPanel(scene, "infopanel", "How to play", {720, 0});
+    PanelParts parts = makeModalPanel(scene, "infopanel", "@help.title", {kHelpWidth, 0});
     Stack column = contentColumn(parts);
-    ObjectRef text = column.add(makeLabel(scene, parts.panel, kHelpText, {680, 270}), Stack::Align::Centre);
-    text->get<UiText>()->lineSpacing = 1.55f;
+    const float lineHeight = style::kBodySize * kHelpLineSpacing;
+    std::vector<ObjectRef> points;
+    for (std::string_view key : kHelpPoints) {
+        ObjectRef row = column.addRow(scene, lineHeight, "point");
+        makeLabel(scene, row, "•", {kBullet, lineHeight})->get<RectTransform>()->anchorAt({0, 1}, {0, 0}, {kBullet, lineHeight});
+        ObjectRef text = makeLabel(scene, row, std::string(key), {kHelpText, lineHeight});
+        text->get<RectTransform>()->anchorAt({0, 1}, {kBullet, 0}, {kHelpText, lineHeight});
+        auto* t = text->get<UiText>();
+        t->lineSpacing = kHelpLineSpacing;
+        t->valign = UiVAlign::Top;
+        points.push_back(row);
+    }
     fitToColumn(parts, column);
+    ObjectRef layout = makeUiObject(scene, parts.panel, "layout", {0, 0});
+    layout->add<helplayout>().points = std::move(points);
     return parts.root;
 }
+
 }  // namespace
 
 void registerHelpPanel(Scene& scene) { scene.registerTemplate(std::string(kHelpPanel), buildHelpPanel); }

@@ -114,9 +114,9 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
     scene.noteMarkedText(tile, glyph);
     auto& text = tile->add<TextRenderer>();
     text.text = glyph;
-    // Long captions ("d100") shrink to fit the tile.
-    const float width = scene.font().layout(glyph).width;
-    text.size = size * (width > 0 ? std::min(style.glyphSize, 0.82f / width) : style.glyphSize);
+    // Long captions ("d100", a translated word) shrink to fit the tile.
+    text.size = size * style.glyphSize;
+    text.maxWidth = size * 0.82f;
     text.color = style.glyph;
     text.bold = true;
     text.overlay = true;  // over its own tile, which sits at the same depth

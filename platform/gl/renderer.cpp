@@ -171,7 +171,7 @@ void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, std::vector
         const TextLayout layout = font.layout(shown);
         TextDraw d;
         appendText(d.vertices, font, shown, layout, textAnchorOffset(layout, t->anchor),
-                   textLineAlignment(t->anchor), t->size, t->underline);
+                   textLineAlignment(t->anchor), t->shownSize(), t->underline);
         if (d.vertices.empty()) continue;
         d.model = o.localToWorld();
         if (t->depthOffset != 0) d.model = glm::translate(glm::mat4(1), -cam.forward() * t->depthOffset) * d.model;

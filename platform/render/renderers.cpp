@@ -101,9 +101,16 @@ Bounds TextRenderer::localBounds() const {
     const TextLayout layout = scene().font().layout(shownText());
     const Bounds block = textBlockBounds(layout);
     const glm::vec2 offset = textAnchorOffset(layout, anchor);
-    b.encapsulate(glm::vec3((block.min.x + offset.x) * size, (block.min.y + offset.y) * size, 0));
-    b.encapsulate(glm::vec3((block.max.x + offset.x) * size, (block.max.y + offset.y) * size, 0));
+    const float em = shownSize();
+    b.encapsulate(glm::vec3((block.min.x + offset.x) * em, (block.min.y + offset.y) * em, 0));
+    b.encapsulate(glm::vec3((block.max.x + offset.x) * em, (block.max.y + offset.y) * em, 0));
     return b;
+}
+
+float TextRenderer::shownSize() const {
+    if (maxWidth <= 0 || size <= 0 || text.empty()) return size;
+    const float width = scene().font().layout(shownText()).width * size;
+    return width > maxWidth ? size * maxWidth / width : size;
 }
 
 std::string TextRenderer::shownText() const {

@@ -65,9 +65,13 @@ public:
     Colour outlineColor{0, 0, 0, 0.85f};
     bool underline = false;     // a bar under the text (tells 6 from 9)
     float wrapWidth = 0;        // local units: longer lines break at spaces when drawn (0: never)
+    float maxWidth = 0;         // local units: a wider text is drawn smaller to fit (0: never),
+                                // e.g. a caption that must stay on its tile in every language
 
     // The text as drawn and measured: `text` with wrapWidth applied. `text` itself never changes.
     std::string shownText() const;
+    // The em height it is drawn at: `size`, or less where maxWidth asks for it.
+    float shownSize() const;
 
     Bounds worldBounds() const override;
     // The text's box in its local plane (x right, y up), origin at the object.

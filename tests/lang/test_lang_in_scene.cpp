@@ -43,7 +43,7 @@ TEST_F(LangScene, DilOffersTheSixShippedLanguages) {
 TEST_F(LangScene, BuilderTextsAreTranslatedThroughTheHook) {
     prefs.set(table::keys::language, "german");
     ObjectRef label = makeLabel(scene, scene.find(table::names::canvas), "@settings.language");
-    ObjectRef field = makeInputField(scene, scene.find(table::names::canvas), "@customdie.placeholder");
+    ObjectRef field = makeInputField(scene, scene.find(table::names::canvas), "@sets.customdie.placeholder");
     frames(1);
     EXPECT_EQ(label->get<UiText>()->text, "Sprache");
     EXPECT_EQ(field->get<InputField>()->placeholder, "z. B. 12");
