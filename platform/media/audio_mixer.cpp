@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -21,6 +23,38 @@ constexpr int kBufferFrames = 1024;
 constexpr int kMixingChannels = 32;
 
 bool deviceInUse = false;  // SDL_mixer's channels are global: one backend at a time
+
+std::uint32_t littleEndian32(std::span<const std::uint8_t> bytes, std::size_t at) {
+    return std::uint32_t(bytes[at]) | std::uint32_t(bytes[at + 1]) << 8 | std::uint32_t(bytes[at + 2]) << 16 |
+           std::uint32_t(bytes[at + 3]) << 24;
+}
+
+// Why a WAV's chunks cannot be right, or nullopt. The decoder allocates what
+// a chunk declares before reading it, so a few bytes declaring gigabytes
+// would cost gigabytes; chunks up to the sound data must fit in the clip.
+std::optional<std::string> wavChunkFault(std::span<const std::uint8_t> bytes) {
+    for (std::size_t at = 12; at + 8 <= bytes.size();) {
+        const std::string id(reinterpret_cast<const char*>(bytes.data() + at), 4);
+        const std::uint64_t length = littleEndian32(bytes, at + 4);
+        const std::size_t room = bytes.size() - at - 8;
+        if (length > room)
+            return "its \"" + id + "\" chunk declares " + std::to_string(length) + " bytes, " +
+                   std::to_string(room) + " follow";
+        if (id == "data") return std::nullopt;
+        at += 8 + std::size_t(length) + (length & 1);  // chunks are padded to even lengths
+    }
+    return std::nullopt;  // no sound data: the decoder says so
+}
+
+// WAV and OGG, told by their signatures; the decoder is handed nothing else.
+std::optional<std::string> clipFault(std::span<const std::uint8_t> bytes) {
+    const auto startsWith = [&](std::size_t at, const char* tag) {
+        return bytes.size() >= at + 4 && std::memcmp(bytes.data() + at, tag, 4) == 0;
+    };
+    if (startsWith(0, "RIFF") && startsWith(8, "WAVE")) return wavChunkFault(bytes);
+    if (startsWith(0, "OggS")) return std::nullopt;
+    return "neither WAV nor OGG";
+}
 
 // The audio subsystem, the decoders and the open device, released in reverse.
 class AudioDevice {
@@ -101,8 +135,14 @@ public:
             log::warn("audio: cannot load a clip of " + std::to_string(bytes.size()) + " bytes");
             return 0;
         }
+        if (const auto fault = clipFault(bytes)) {
+            log::warn("audio: refused a clip of " + std::to_string(bytes.size()) + " bytes: " + *fault);
+            return 0;
+        }
         SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-        ChunkPtr chunk(source ? Mix_LoadWAV_RW(source, 1) : nullptr);
+        // Closed here: the mixer leaves it open when an OGG clip fails to decode.
+        ChunkPtr chunk(source ? Mix_LoadWAV_RW(source, 0) : nullptr);
+        if (source) SDL_RWclose(source);
         if (!chunk) {
             log::warn(std::string("audio: not a readable WAV or OGG clip: ") + Mix_GetError());
             return 0;

@@ -1,5 +1,8 @@
 // Sound playback with SDL_mixer: WAV and OGG clips played once on one of
 // 32 mixing channels. Needs the audio subsystem only, never a window.
+// Clips are told by their signatures and nothing else reaches a decoder; a
+// WAV whose chunks declare more bytes than it holds is refused before
+// decoding. A refused or unreadable clip loads as 0 with one log line.
 #pragma once
 #include <memory>
 

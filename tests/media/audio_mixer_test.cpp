@@ -86,6 +86,36 @@ TEST_F(MixerAudioTest, MutingSilencesChannelsButKeepsThemPlaying) {
     EXPECT_TRUE(audio->isPlaying(voice));
 }
 
+TEST_F(MixerAudioTest, OnlyWavAndOggWhoseChunksFitAreDecoded) {
+    const auto wav = testing::makeWav(kShortClip);
+    const auto withLength = [&](std::size_t at, std::uint32_t length, std::size_t keep) {
+        std::vector<std::uint8_t> clip(wav.begin(), wav.begin() + std::ptrdiff_t(keep));
+        for (int i = 0; i < 4; ++i) clip[at + std::size_t(i)] = std::uint8_t(length >> (8 * i));
+        return clip;
+    };
+    const std::vector<std::uint8_t> aiff = {'F', 'O', 'R', 'M', 0, 0, 0, 0x20, 'A', 'I', 'F', 'F', 'C', 'O', 'M', 'M',
+                                            0, 0, 0, 0x12, 0, 1, 0, 0, 0, 0x10, 0, 0x10, 0x40, 0x0D, 0xAC, 0x44,
+                                            0, 0, 0, 0, 0, 0};
+    const struct {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+    } refused[] = {
+        // 53 bytes whose data chunk declared 3.7 GB, which the decoder allocated.
+        {"data chunk declaring 3.7 GB", withLength(40, 0xE0C0C028u, 53)},
+        {"fmt chunk declaring 4 GB", withLength(16, 0xFFFFFFF0u, wav.size())},
+        {"data chunk one byte longer than the clip", withLength(40, std::uint32_t(wav.size() - 44 + 1), wav.size())},
+        {"AIFF", aiff},
+        {"RIFF that is not WAVE", {'R', 'I', 'F', 'F', 4, 0, 0, 0, 'A', 'V', 'I', ' '}},
+    };
+    for (const auto& c : refused) {
+        SCOPED_TRACE(c.name);
+        testing::LogCapture capture;
+        EXPECT_EQ(audio->loadClip(c.bytes), 0);
+        EXPECT_EQ(capture.lines.size(), 1u);
+    }
+    EXPECT_GT(audio->loadClip(withLength(40, std::uint32_t(wav.size() - 44), wav.size())), 0) << "exactly fits";
+}
+
 TEST_F(MixerAudioTest, BadDataAndUnknownClipsFailWithOneWarningEach) {
     testing::LogCapture capture;
     const std::string text = "this is not a sound";
