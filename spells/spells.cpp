@@ -15,13 +15,6 @@ namespace zr::spells {
 
 namespace {
 
-// Interface captions of the card. They will be keys of the language table;
-// until it ships they read in English.
-std::string caption(std::string_view key) {
-    if (key == "@spells.hint") return "Esc or ✕ closes the card  ·  ✦ draws another spell";
-    return std::string(key);
-}
-
 // ---- the card's shape, in the face's x-y plane (y up the screen), local units ----
 constexpr float kWidth = 1.2f, kHeight = 1.7f;
 constexpr float kLeft = -kWidth / 2 + 0.08f, kInner = kWidth - 0.16f;  // the text column
@@ -154,12 +147,13 @@ ObjectRef buildSpellCard(Scene& s) {
     close->setLocalPosition({kWidth / 2 - 0.015f, 0.02f, kHeight / 2 - 0.015f});
     close->add<kartkapat>().kart = root;
 
-    ObjectRef hint = table::makeFlatText(s, body, "hint", caption("@spells.hint"), 0.04f, Colour(0.93f, 0.93f, 0.96f, 1));
+    ObjectRef hint = table::makeFlatText(s, body, "hint", "@spells.hint", 0.04f, Colour(0.93f, 0.93f, 0.96f, 1));
     hint->setLocalPosition({0, 0.01f, -kHeight / 2 - kHintGap});
-    hint->get<TextRenderer>()->outline = 0.12f;
-    // Its words change with the language: never wider than the card's text, so that
-    // in portrait it keeps clear of the corner buttons beside the card.
-    layout.lines.push_back({hint, kInner});
+    auto* hintText = hint->get<TextRenderer>();
+    hintText->outline = 0.12f;
+    // Its words are those of the language, put in on creation: never wider than the
+    // card's text, so that in portrait it keeps clear of the corner buttons beside the card.
+    hintText->maxWidth = kInner;
     return root;
 }
 
