@@ -334,6 +334,7 @@ bool GlRenderer::ok() const { return impl_->ok; }
 void GlRenderer::render(Scene& scene, const UiDrawList& ui) { impl_->render(scene, ui); }
 void GlRenderer::present(int w, int h) { impl_->present(w, h); }
 Image GlRenderer::readFrame() { return impl_->readFrame(); }
+void GlRenderer::finish() { glFinish(); }
 const RenderStats& GlRenderer::stats() const { return impl_->stats; }
 int GlRenderer::samples() const { return impl_->frame.samples; }
 

@@ -50,6 +50,9 @@ public:
     void present(int drawableWidth, int drawableHeight);
     // The last frame as RGBA, rows top to bottom; empty before the first render().
     Image readFrame();
+    // Waits until every command so far is drawn (a software rasteriser draws
+    // after render() returns): for timing frames.
+    void finish();
 
     const RenderStats& stats() const;
     // GPU copies currently held (meshes, textures, cube textures), for leak checks.

@@ -26,8 +26,10 @@ inline btTransform toBt(const glm::vec3& position, const glm::quat& rotation) {
 // Dice are 0.1-0.2 m: Bullet's defaults (0.8 m/s sleeping speed, 2 s before
 // sleeping, contacts dropped 0.02 × the body's size away) are made for metre-sized bodies.
 inline constexpr float kCollisionMargin = 0.004f;    // m; boxes keep it inside, hulls are shrunk by it
-inline constexpr float kLinearSleepSpeed = 0.03f;    // m/s
-inline constexpr float kAngularSleepSpeed = 0.35f;   // rad/s
+// A pile of dice jitters at a few cm/s and a few tenths of a radian per second as its
+// contacts settle: slower limits keep touching dice waking each other for a minute.
+inline constexpr float kLinearSleepSpeed = 0.1f;     // m/s
+inline constexpr float kAngularSleepSpeed = 0.7f;    // rad/s
 inline constexpr float kSecondsBeforeSleep = 0.5f;   // below both speeds this long: the body sleeps
 
 // The dynamics world the engine runs: Bullet's, with its swept (predictive) contacts
@@ -68,6 +70,14 @@ inline void tuneDynamicBody(btRigidBody& body, float innerRadius, bool continuou
         body.setCcdMotionThreshold(0);
         body.setCcdSweptSphereRadius(0);
     }
+}
+
+// A kinematic body moves only when its object does (a teleport that leaves it at rest):
+// it has no speed, so Bullet lets it sleep after the sleeping delay; the world wakes it
+// whenever it moves it.
+inline void tuneKinematicBody(btRigidBody& body) {
+    body.setSleepingThresholds(kLinearSleepSpeed, kAngularSleepSpeed);
+    body.forceActivationState(ACTIVE_TAG);
 }
 
 // A static body never moves by itself: asleep, it costs nothing against sleeping bodies.

@@ -204,7 +204,9 @@ void PhysicsWorld::Impl::build(Entry& e, Kind kind) {
             // Not static as well (Bullet marks every massless body static), or the world never moves it.
             body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
                                     btCollisionObject::CF_KINEMATIC_OBJECT);
-            body->setActivationState(DISABLE_DEACTIVATION);
+            // It sleeps once it has stood still for the sleeping delay and wakes when it moves:
+            // an awake kinematic body wakes every body whose bounds touch its own, every step.
+            bullet::tuneKinematicBody(*body);
         }
         if (kind == Kind::Dynamic) {
             e.gravity = e.rigid->useGravity ? gravity : glm::vec3(0);
@@ -347,7 +349,20 @@ void PhysicsWorld::Impl::syncPose(Entry& e, GameObject& o) {
     if (p == e.knownPosition && q == e.knownRotation) return;
     e.knownPosition = p;
     e.knownRotation = q;
+    if (e.kind != Kind::Trigger) wakeTouching(*e.co);
     placeBody(e, p, q);
+    if (e.kind == Kind::Kinematic) e.co->activate(true);
+}
+
+void PhysicsWorld::Impl::wakeTouching(const btCollisionObject& co) {
+    // Bodies asleep on it would stay where it was; the ones it moves into wake as it touches them.
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* a = m->getBody0();
+        const btCollisionObject* b = m->getBody1();
+        if (a == &co) const_cast<btCollisionObject*>(b)->activate();
+        else if (b == &co) const_cast<btCollisionObject*>(a)->activate();
+    }
 }
 
 // ---- the step ----

@@ -162,6 +162,8 @@ struct PhysicsWorld::Impl {
                                                 ShapeSet& set, glm::vec3& centre, float& inner);
     void updateSettings(Entry& e);
     void syncPose(Entry& e, GameObject& o);
+    // Wakes the bodies in contact with co (before it is moved away from under them).
+    void wakeTouching(const btCollisionObject& co);
     void placeBody(Entry& e, const glm::vec3& p, const glm::quat& q);
 
     void setIgnores(Entry& e, bool ignore);

@@ -411,6 +411,19 @@ TEST_F(PhysicsTest, KinematicBodyDoesNotFallAndFollowsItsObject) {
     EXPECT_TRUE(hit->object == shelf);
 }
 
+// A still kinematic body sleeps, so what rests on it can sleep too; moving it wakes them.
+TEST_F(PhysicsTest, BodiesRestingOnAStillKinematicBodySleep) {
+    ObjectRef shelf = dropDie({0, 1, 0});
+    shelf->get<RigidBody>()->isKinematic = true;
+    shelf->get<BoxCollider>()->setSize({0.5f, 0.05f, 0.5f});
+    ObjectRef die = dropDie({0, 1.2f, 0});
+    run(3);
+    EXPECT_TRUE(die->get<RigidBody>()->isSleeping());
+    shelf->setPosition({0, 1.01f, 0});
+    run(kStep);
+    EXPECT_FALSE(die->get<RigidBody>()->isSleeping());
+}
+
 TEST_F(PhysicsTest, RemovingTheRigidBodyLeavesAStaticBody) {
     ObjectRef die = dropDie({0, 1, 0});
     run(0.1f);
