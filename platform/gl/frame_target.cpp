@@ -1,5 +1,6 @@
-// The frame the renderer draws into: a multisampled target resolved into a plain one,
-// rebuilt when the screen's size changes, shown in the window or read back.
+// The frame the renderer draws into: the scene's colour texture, smoothed into a
+// plain frame that shares its depth, rebuilt when the screen's size changes, shown
+// in the window or read back.
 #include "platform/gl/renderer_impl.h"
 
 #include <algorithm>
@@ -9,21 +10,12 @@
 
 namespace zr {
 
-namespace {
-
-constexpr int kWantedSamples = 4;
-
-}  // namespace
-
 namespace gl {
 
-GlRenderbuffer FrameTarget::storage(int samples, GLenum format, int w, int h) {
+GlRenderbuffer FrameTarget::storage(GLenum format, int w, int h) {
     GlRenderbuffer rb = GlRenderbuffer::create();
     glBindRenderbuffer(GL_RENDERBUFFER, rb.get());
-    if (samples > 0)
-        glRenderbufferStorageMultisample(GL_RENDERBUFFER, samples, format, w, h);
-    else
-        glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, w, h);
     return rb;
 }
 
@@ -32,56 +24,64 @@ bool FrameTarget::complete(GLuint fb) {
     return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
 }
 
-bool FrameTarget::build(int w, int h, int wantedSamples) {
+bool FrameTarget::build(int w, int h) {
     *this = FrameTarget{};
     width = w;
     height = h;
+    depth = storage(GL_DEPTH_COMPONENT24, w, h);
+    color = storage(GL_RGBA8, w, h);
+    sceneColor = GlTexture::create();
+    glBindTexture(GL_TEXTURE_2D, sceneColor.get());
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    // Linear: the edge pass reads 2 x 2 averages between pixel centres.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    scene = GlFramebuffer::create();
+    glBindFramebuffer(GL_FRAMEBUFFER, scene.get());
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, sceneColor.get(), 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
     resolved = GlFramebuffer::create();
-    color = storage(0, GL_RGBA8, w, h);
-    depth = storage(0, GL_DEPTH_COMPONENT24, w, h);
     glBindFramebuffer(GL_FRAMEBUFFER, resolved.get());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, color.get());
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, depth.get());
-    if (!complete(resolved.get())) {
-        resolved.reset();
+    if (!complete(scene.get()) || !complete(resolved.get())) {
+        *this = FrameTarget{};
         return false;
     }
-    if (wantedSamples > 0) {
-        multisampled = GlFramebuffer::create();
-        msColor = storage(wantedSamples, GL_RGBA8, w, h);
-        msDepth = storage(wantedSamples, GL_DEPTH_COMPONENT24, w, h);
-        glBindFramebuffer(GL_FRAMEBUFFER, multisampled.get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, msColor.get());
-        glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, msDepth.get());
-        if (complete(multisampled.get())) {
-            samples = wantedSamples;
-        } else {
-            multisampled.reset();
-            msColor.reset();
-            msDepth.reset();
-        }
-    }
     return true;
-}
-
-void FrameTarget::resolve() const {
-    if (samples == 0) return;
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, multisampled.get());
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, resolved.get());
-    glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
 }
 
 }  // namespace gl
 
 bool GlRenderer::Impl::ensureFrame(int w, int h) {
     if (frame.valid() && frame.width == w && frame.height == h) return true;
-    if (!frame.build(w, h, std::min(kWantedSamples, maxSamples))) {
+    if (!frame.build(w, h)) {
         if (!frameFailed) log::error("render: cannot make a " + std::to_string(w) + "x" + std::to_string(h) + " frame");
         frameFailed = true;
         return false;
     }
     frameFailed = false;
     return true;
+}
+
+void GlRenderer::Impl::smoothEdges() {
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.resolved.get());
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_BLEND);
+    glDisable(GL_CULL_FACE);
+    Program& p = program(ProgramKind::EdgeSmooth);
+    p.use();
+    p.set("u_texel", glm::vec2(1.0f / static_cast<float>(frame.width), 1.0f / static_cast<float>(frame.height)));
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, frame.sceneColor.get());
+    glBindVertexArray(screenVao.get());
+    // Alpha too, once: the copy makes the frame opaque.
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
 }
 
 void GlRenderer::Impl::present(int w, int h) {

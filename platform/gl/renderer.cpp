@@ -92,7 +92,6 @@ GlRenderer::Impl::Impl() {
     }
     makeDefaultTextures();
     makeStreamingArrays();
-    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
     if (epoxy_has_gl_extension("GL_ARB_seamless_cube_map") || epoxy_gl_version() >= 32)
         glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);
 }
@@ -112,6 +111,8 @@ void GlRenderer::Impl::makeStreamingArrays() {
 
     uiVao = GlVertexArray::create();
     uiVbo = GlBuffer::create();
+    screenVao = GlVertexArray::create();  // the edge pass makes its triangle from the vertex index
+
     glBindVertexArray(uiVao.get());
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo.get());
     const auto uiStride = static_cast<GLsizei>(4 * sizeof(float));
@@ -275,7 +276,7 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
     }
     uploadAtlas(font);
 
-    glBindFramebuffer(GL_FRAMEBUFFER, frame.drawTarget());
+    glBindFramebuffer(GL_FRAMEBUFFER, frame.scene.get());
     glViewport(0, 0, width, height);
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
@@ -299,7 +300,16 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
         glDepthMask(GL_FALSE);
         drawMeshes(transparent, *cam, viewProj);
         stats.transparent = static_cast<int>(transparent.size());
+    }
+    smoothEdges();
 
+    if (cam) {
+        const glm::mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        glDepthMask(GL_FALSE);
         glDisable(GL_CULL_FACE);
         // Texts lie on surfaces: pull them a little towards the camera.
         glEnable(GL_POLYGON_OFFSET_FILL);
@@ -322,7 +332,6 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindVertexArray(0);
-    frame.resolve();
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
 
     dropExpiredCopies();
@@ -336,6 +345,5 @@ void GlRenderer::present(int w, int h) { impl_->present(w, h); }
 Image GlRenderer::readFrame() { return impl_->readFrame(); }
 void GlRenderer::finish() { glFinish(); }
 const RenderStats& GlRenderer::stats() const { return impl_->stats; }
-int GlRenderer::samples() const { return impl_->frame.samples; }
 
 }  // namespace zr

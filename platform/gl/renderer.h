@@ -1,11 +1,12 @@
 // Draws a Scene through its main camera with OpenGL 3.3 core, then the
-// interface's draw list on top, into an antialiased frame the size of the
-// scene's screen. present() shows the frame in the window; readFrame() reads
+// interface's draw list on top, into a frame the size of the scene's screen;
+// the meshes' edges are smoothed by a screen pass (texts and the interface
+// smooth their own). present() shows the frame in the window; readFrame() reads
 // it back (screenshots). Needs a current GL context (zr::Window) for its whole life.
 //
 // Order: clear to the camera's background; opaque mesh renderers; transparent
 // ones (Material::transparent, and every Shadow material) by sortingOrder, then
-// back to front; depth-tested world texts; overlay texts without depth test;
+// back to front; the edge pass; depth-tested world texts; overlay texts without depth test;
 // the UI draw list in screen pixels. Renderers on layers outside the camera's
 // culling mask, disabled renderers and inactive objects are skipped.
 //
@@ -57,8 +58,6 @@ public:
     const RenderStats& stats() const;
     // GPU copies currently held (meshes, textures, cube textures), for leak checks.
     std::size_t cachedObjects() const;
-    // Multisampling of the frame (0 when unavailable).
-    int samples() const;
 
 private:
     struct Impl;

@@ -1,7 +1,7 @@
 // Private to the OpenGL renderer: what GlRenderer::Impl holds, shared by its files
 // (renderer.cpp: programs, collecting and the scene passes; gpu_caches.cpp: GPU copies
 // of meshes, textures, cube textures and the glyph atlas; frame_target.cpp: the
-// antialiased frame; ui_pass.cpp: the interface's draw list). Included only by
+// frame and its edge pass; ui_pass.cpp: the interface's draw list). Included only by
 // platform/gl/*.cpp.
 #pragma once
 #include <array>
@@ -42,6 +42,7 @@ public:
     }
     void set(const char* name, int v) { glUniform1i(loc(name), v); }
     void set(const char* name, float v) { glUniform1f(loc(name), v); }
+    void set(const char* name, const glm::vec2& v) { glUniform2fv(loc(name), 1, glm::value_ptr(v)); }
     void set(const char* name, const glm::vec3& v) { glUniform3fv(loc(name), 1, glm::value_ptr(v)); }
     void set(const char* name, const glm::vec4& v) { glUniform4fv(loc(name), 1, glm::value_ptr(v)); }
     void set(const char* name, const Colour& c) { glUniform4f(loc(name), c.r, c.g, c.b, c.a); }
@@ -86,18 +87,20 @@ struct TextVertex {
 void appendText(std::vector<TextVertex>& out, FontBackend& font, std::string_view text, const TextLayout& full,
                 glm::vec2 offset, float align, float scale, bool underline);
 
+// The scene's meshes are drawn into `scene` (a colour texture); the edge pass copies
+// them into `resolved`, which shares the depth buffer, so texts and the interface
+// drawn after it are depth-tested against the meshes and stay unsmoothed.
 struct FrameTarget {
-    int width = 0, height = 0, samples = 0;
-    GlFramebuffer multisampled, resolved;
-    GlRenderbuffer msColor, msDepth, color, depth;
+    int width = 0, height = 0;
+    GlFramebuffer scene, resolved;
+    GlTexture sceneColor;
+    GlRenderbuffer color, depth;
 
     bool valid() const { return static_cast<bool>(resolved); }
-    GLuint drawTarget() const { return samples > 0 ? multisampled.get() : resolved.get(); }
 
-    static GlRenderbuffer storage(int samples, GLenum format, int w, int h);
+    static GlRenderbuffer storage(GLenum format, int w, int h);
     static bool complete(GLuint fb);
-    bool build(int w, int h, int wantedSamples);
-    void resolve() const;
+    bool build(int w, int h);
 };
 
 struct MeshDraw {
@@ -128,10 +131,9 @@ struct GlRenderer::Impl {
     GlTexture white2d, whiteCube, atlas;
     int atlasWidth = 0, atlasHeight = 0;
     std::uint64_t atlasVersion = 0;
-    GlVertexArray textVao, uiVao;
+    GlVertexArray textVao, uiVao, screenVao;
     GlBuffer textVbo, uiVbo;
     FrameTarget frame;
-    int maxSamples = 0;
     bool frameFailed = false;
     RenderStats stats;
 
@@ -179,6 +181,8 @@ struct GlRenderer::Impl {
     // ---- the frame (frame_target.cpp) ----
 
     bool ensureFrame(int w, int h);
+    // Copies the scene's colour into the resolved frame with its edges smoothed.
+    void smoothEdges();
     void present(int w, int h);
     Image readFrame();
 };

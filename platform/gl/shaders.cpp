@@ -206,6 +206,53 @@ void main() {
 }
 )";
 
+// One triangle that covers the screen, from the vertex index alone (no buffers).
+constexpr const char* kScreenVertex = R"(
+out vec2 v_uv;
+void main() {
+    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
+    v_uv = p;
+    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+}
+)";
+
+// Smooths the stair steps of polygon edges in the drawn scene, far cheaper than
+// multisampling on a software rasteriser. Where the brightness around a pixel
+// changes sharply, the edge's direction comes from the four diagonal corners (each
+// a bilinear average of a 2 × 2 block) and the pixel is blended with samples along
+// that edge; the wider blend is kept unless it brings in a brightness from beyond
+// the neighbourhood, i.e. reaches across another edge.
+constexpr const char* kEdgeSmoothFragment = R"(
+in vec2 v_uv;
+out vec4 o_color;
+uniform sampler2D u_image;
+uniform vec2 u_texel;
+float luma(vec3 c) { return dot(c, vec3(0.299, 0.587, 0.114)); }
+vec3 at(vec2 offset) { return texture(u_image, v_uv + offset).rgb; }
+void main() {
+    vec3 centre = at(vec2(0.0));
+    float lm = luma(centre);
+    float nw = luma(at(vec2(-0.5, 0.5) * u_texel));
+    float ne = luma(at(vec2(0.5, 0.5) * u_texel));
+    float sw = luma(at(vec2(-0.5, -0.5) * u_texel));
+    float se = luma(at(vec2(0.5, -0.5) * u_texel));
+    float lo = min(lm, min(min(nw, ne), min(sw, se)));
+    float hi = max(lm, max(max(nw, ne), max(sw, se)));
+    if (hi - lo < max(0.04, hi * 0.125)) {
+        o_color = vec4(centre, 1.0);
+        return;
+    }
+    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
+    dir *= 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
+    dir = clamp(dir, vec2(-4.0), vec2(4.0)) * u_texel;
+    vec3 near = 0.5 * (at(dir * (-1.0 / 6.0)) + at(dir * (1.0 / 6.0)));
+    vec3 wide = 0.5 * near + 0.25 * (at(dir * -0.5) + at(dir * 0.5));
+    float lw = luma(wide);
+    o_color = vec4(lw < lo || lw > hi ? near : wide, 1.0);
+}
+)";
+
 struct Sources {
     const char* vertex;
     const char* fragment;
@@ -222,6 +269,7 @@ Sources sourcesOf(ProgramKind kind) {
         case ProgramKind::Text: return {kTextVertex, kTextFragment, nullptr};
         case ProgramKind::UiRect: return {kUiVertex, kUiRectFragment, nullptr};
         case ProgramKind::UiImage: return {kUiVertex, kUiImageFragment, nullptr};
+        case ProgramKind::EdgeSmooth: return {kScreenVertex, kEdgeSmoothFragment, nullptr};
         case ProgramKind::Count: break;
     }
     return {kMeshVertex, kMeshFragment, "SHADING_UNLIT"};
@@ -269,6 +317,7 @@ const char* programName(ProgramKind kind) {
         case ProgramKind::Text: return "text";
         case ProgramKind::UiRect: return "ui-rect";
         case ProgramKind::UiImage: return "ui-image";
+        case ProgramKind::EdgeSmooth: return "edge-smooth";
         case ProgramKind::Count: break;
     }
     return "?";

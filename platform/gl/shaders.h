@@ -19,6 +19,7 @@ enum class ProgramKind {
     Text,           // signed-distance-field glyphs, world or screen
     UiRect,         // rounded rectangle with border and soft shadow, screen pixels
     UiImage,        // textured rectangle, screen pixels
+    EdgeSmooth,     // the drawn scene copied with its polygon edges smoothed
     Count
 };
 
