@@ -71,3 +71,14 @@ printf 'frames 2\nkey tap S\nframes 3\nscreenshot %s\n' "$out/settings-french-72
 LANG=fr_FR.UTF-8 LC_ALL=fr_FR.UTF-8 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size 720x1280 \
     --prefs "$tmp/french.sqlite3" --script "$tmp/french.txt"
 rm -rf "$tmp"
+
+# The settings and the help in three languages, each a first start on a device set to it.
+tmp=$(mktemp -d)
+for pair in english:en_GB turkish:tr_TR german:de_DE; do
+    name=${pair%%:*}; locale=${pair#*:}.UTF-8
+    printf 'frames 2\nkey tap S\nframes 3\nscreenshot %s\nkey tap Escape\nframes 2\nclick info\nframes 3\nscreenshot %s\n' \
+        "$out/lang-settings-$name.png" "$out/lang-help-$name.png" > "$tmp/lang.txt"
+    LANG=$locale LC_ALL=$locale SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size 1280x720 \
+        --prefs "$tmp/$name.sqlite3" --script "$tmp/lang.txt"
+done
+rm -rf "$tmp"
