@@ -3,7 +3,11 @@
 // scene and the templates show has an english entry.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <regex>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -46,6 +50,31 @@ TEST(LanguageCoverage, EveryOfferedLanguageHasEveryEnglishEntry) {
         for (const lang::LanguageEntry& entry : table->entries())
             EXPECT_FALSE(entry.text.empty()) << language << ": " << entry.name.value_or("(no name)") << " is empty";
     }
+}
+
+// Keys written into texts after their builders ran (a row's "No dice", a
+// caption chosen by state) never pass the template scan above: every key the
+// program's sources spell out must have an english entry too.
+TEST(LanguageCoverage, EveryKeyInTheSourcesHasAnEnglishEntry) {
+    const std::filesystem::path root = std::filesystem::path(ZARMASA_DEFAULT_RESOURCES).parent_path();
+    const std::regex key(R"re("(@[a-z][a-z0-9]*\.[a-z0-9.]+)")re");
+    std::set<std::string> keys;
+    for (const char* folder : {"platform", "table", "sets", "editor", "decks", "spells", "lang", "settings", "app"}) {
+        if (!std::filesystem::is_directory(root / folder)) continue;
+        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
+            const std::string extension = entry.path().extension().string();
+            if (extension != ".cpp" && extension != ".h") continue;
+            std::stringstream text;
+            text << std::ifstream(entry.path()).rdbuf();
+            const std::string source = text.str();
+            for (std::sregex_iterator it(source.begin(), source.end(), key), end; it != end; ++it) keys.insert((*it)[1]);
+        }
+    }
+    EXPECT_GT(keys.size(), 20u);
+    lang::LanguageFile file = packagedFile();
+    auto english = file.table("english");
+    ASSERT_TRUE(english);
+    for (const std::string& k : keys) EXPECT_TRUE(english->find(k)) << k << " is in the sources but not in english";
 }
 
 // The marked texts of one object, as its builder left them.
