@@ -3,6 +3,7 @@
 #include "app/content.h"
 
 #include "decks/decks.h"
+#include "editor/editor.h"
 #include "lang/lang.h"
 #include "platform/core/scene.h"
 #include "sets/sets.h"
@@ -15,6 +16,7 @@ namespace zr::app {
 void registerContent(Scene& scene) {
     table::registerTable(scene);
     lang::registerLang(scene);
+    editor::registerEditor(scene);
     settings::registerSettings(scene);
     sets::registerSets(scene);
     spells::registerSpells(scene);

@@ -119,7 +119,8 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
     text.maxWidth = size * 0.82f;
     text.color = style.glyph;
     text.bold = true;
-    text.overlay = true;  // over its own tile, which sits at the same depth
+    // Just above its own tile, and still hidden by anything nearer the camera (an edit card).
+    text.depthOffset = 0.01f;
     if (style.icon.size() >= 3) {
         ObjectRef icon = scene.create("icon", tile);
         icon->setLocalPosition({0, 0, -0.001f});

@@ -1,0 +1,172 @@
+// The edit card: its preview copy, its scale that follows the view, and its closing.
+#include "editor/editor.h"
+
+#include <cmath>
+
+#include "editor/edit_components.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/render/camera.h"
+#include "platform/render/renderers.h"
+#include "table/contract.h"
+#include "table/die.h"
+
+namespace zr::editor {
+
+namespace {
+
+// The card keeps its size on screen for a view this high (dikey) or this wide.
+constexpr float kPerfectHeight = 1.9f;
+constexpr float kPerfectWidth = 3.555556f;
+// Radius of the preview die in card units, whatever the dice scale.
+constexpr float kPreviewRadius = 0.15f;
+
+void forEachDescendant(ObjectRef root, const std::function<void(ObjectRef)>& fn) {
+    if (!root) return;
+    fn(root);
+    for (const ObjectRef& child : root->children()) forEachDescendant(child, fn);
+}
+
+TextRenderer* textOf(ObjectRef o) { return o ? o->get<TextRenderer>() : nullptr; }
+
+// The copy is a picture of the die, not a die on the table: it keeps no
+// reference to the die's shadow (destroying the copy would take the shadow
+// with it), carries no table tag (the total and saved sets would count it),
+// takes no presses and has no button group.
+void makeInert(Scene& scene, ObjectRef copy) {
+    if (auto* die = copy->get<table::publiczarscrpit>()) {
+        die->pasif = true;
+        die->golge = {};
+        die->golgecontrol = false;
+    }
+    copy->tag = "";
+    if (ObjectRef display = copy->child(0)) display->tag = "";
+    while (auto* c = copy->get<Collider>()) copy->removeComponent(*c);
+    if (auto* rb = copy->get<RigidBody>()) copy->removeComponent(*rb);
+    if (auto* marker = copy->get<table::itemdetection>()) copy->removeComponent(*marker);
+    std::vector<ObjectRef> groups;
+    const int textLayer = scene.layerNamed(kPreviewTextLayer);
+    forEachDescendant(copy, [&](ObjectRef o) {
+        if (o->get<editdiebuttonparent>()) groups.push_back(o);
+        if (o->get<TextRenderer>()) o->setLayer(textLayer);
+    });
+    copy->setLayer(kLayerIgnoreRaycast);
+    for (ObjectRef group : groups) {
+        if (auto* g = group->get<editdiebuttonparent>()) group->removeComponent(*g);
+        group->setParent({}, false);
+        scene.destroy(group);
+    }
+}
+
+}  // namespace
+
+void kartanimasyonu::onCreated() {
+    getdicedata();
+    hidesometext();
+    scal = gameObject().localScale();
+    if (!ignorescale) rescale();
+}
+
+void kartanimasyonu::getdicedata() {
+    GameObject* die = spesificdie.get();
+    if (!die) return;
+    if (createddie) scene().destroy(createddie);
+    createddie = {};
+    const ObjectRef marker = gameObject().child(0);
+    const glm::vec3 at = marker ? marker->position() : gameObject().position();
+    ObjectRef copy = scene().copy(spesificdie, at, die->rotation());
+    if (!copy) return;
+    makeInert(scene(), copy);
+    copy->setParent(object(), true);
+    // The preview is one size on the card, whatever the dice scale.
+    const auto* body = die->get<table::publiczarscrpit>();
+    const glm::vec3 cardScale = gameObject().worldScale();
+    if (body && body->radius > 0 && cardScale.x > 0)
+        copy->setLocalScale(glm::vec3(kPreviewRadius / body->radius));
+    createddie = copy;
+    showLabelOnPreview();
+}
+
+void kartanimasyonu::showsometext() {
+    if (Camera* cam = scene().mainCamera()) cam->cullingMask |= 1 << scene().layerNamed("yazilar");
+}
+
+void kartanimasyonu::hidesometext() {
+    if (Camera* cam = scene().mainCamera()) cam->cullingMask &= ~(1 << scene().layerNamed("yazilar"));
+}
+
+void kartanimasyonu::onFrame() {
+    if (scene().input().keyDown(Key::Escape)) {
+        showsometext();
+        scene().destroy(object());
+        return;
+    }
+    if (!ignorescale) rescale();
+    showLabelOnPreview();
+}
+
+// Only the card's extent across the view follows the view; its height above the
+// table stays, so its face lies between the camera and the table at every zoom.
+void kartanimasyonu::rescale() {
+    Camera* cam = scene().mainCamera();
+    if (!cam) return;
+    const float h = 2 * cam->orthographicSize;
+    const float w = h * cam->aspect();
+    width = w;
+    float factor = 0;
+    if (dikey) {
+        if (h <= 0) return;  // a view of no size: keep the last scale
+        perfectheight = kPerfectHeight / h;
+        factor = perfectheight;
+    } else {
+        if (w <= 0) return;
+        perfectwidth = kPerfectWidth / w;
+        factor = perfectwidth;
+    }
+    if (!std::isfinite(factor) || factor <= 0) return;
+    gameObject().setLocalScale({scal.x / factor, scal.y, scal.z / factor});
+}
+
+// The preview shows what the die shows now: its value with the modifier and its label.
+void kartanimasyonu::showLabelOnPreview() {
+    GameObject* die = spesificdie.get();
+    GameObject* copy = createddie.get();
+    if (!die || !copy) return;
+    const ObjectRef dieDisplay = die->child(0), copyDisplay = copy->child(0);
+    TextRenderer* shown = textOf(copyDisplay);
+    const TextRenderer* value = textOf(dieDisplay);
+    if (shown && value && !value->text.empty()) shown->text = value->text;
+    const auto* body = die->get<table::publiczarscrpit>();
+    if (TextRenderer* label = copyDisplay ? textOf(copyDisplay->child(0)) : nullptr; label && body)
+        label->text = body->label;
+}
+
+void kartanimasyonu::close() {
+    showsometext();
+    for (ObjectRef modal : scene().findAllWithTag(table::tags::froze)) {
+        if (table::startsWith(modal->name, "edit"))
+            modal->setActive(false);
+        else
+            scene().destroy(modal);
+    }
+    scene().destroy(object());
+}
+
+void kartanimasyonu::onPressEnd() { close(); }
+
+void kartanimasyonu::onDestroyed() {
+    if (GameObject* die = spesificdie.get())
+        if (auto* body = die->get<table::publiczarscrpit>()) body->settextcolorandlabel();
+    // A card replaced by another leaves the texts hidden for the new one.
+    for (kartanimasyonu* other : scene().findComponents<kartanimasyonu>())
+        if (other != this && !other->gameObject().destroyed()) return;
+    showsometext();
+}
+
+void kartanimasyonu::remapReferences(const ReferenceMap& map) {
+    map.remap(spesificdie);
+    map.remap(createddie);
+}
+
+}  // namespace zr::editor

@@ -1,0 +1,119 @@
+// The editor's small components: the edit buttons and their groups, the card's
+// field bindings, the text entry box and the closing helpers.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/core/component.h"
+#include "platform/core/scene.h"
+#include "platform/ui/widgets.h"
+
+namespace zr::editor {
+
+// On the edit-mode toggle (tagged "editbtn") and on every die's edit button.
+// Neither checks the modal lock.
+class editdiebutton : public Cloneable<editdiebutton> {
+public:
+    TemplateRef prefab;   // the card when diecreator is clear
+    TemplateRef prefab_;  // the card when diecreator is set (custom dice)
+    bool diecreator = false;
+
+    // The toggle flips every button group, shown or hidden; an edit button opens
+    // its die's card (closing one already open) and hides the other modal objects.
+    void onPressBegin() override;
+
+private:
+    void toggleGroups();
+    void openCard();
+};
+
+// On each die's button group. When created it takes the tag "froze" (so it holds
+// the modal lock while shown) and hides itself, or removes itself from a die
+// template's tree that carries no die component; while shown it floats
+// over its die, flat, the same size on screen whatever the dice scale (placed
+// after the die has moved this frame).
+class editdiebuttonparent : public Cloneable<editdiebuttonparent> {
+public:
+    void onCreated() override;
+    void onAfterFrame() override;
+};
+
+// A tappable text of the card bound to the die's label, or (num) its modifier;
+// with `minus` it is the modifier's sign button instead.
+class baglanti : public Cloneable<baglanti> {
+public:
+    ObjectRef text;        // the card's world-space text shown and bound to the die
+    TemplateRef editbox;   // the text entry box
+    std::string baslik;    // the box's title
+    std::string aciklama;  // the box's description
+    bool num = false;      // bound to the modifier, whole numbers only
+    ObjectRef spesificdie; // taken from the card on creation
+    bool minus = false;    // the sign button: flips the number in `text`
+    ObjectRef hint;        // optional: shown while `text` is empty
+
+    void onCreated() override;
+    void onFrame() override;
+    void onPressBegin() override;
+    void remapReferences(const ReferenceMap& map) override;
+
+    // Flips the sign of a whole number in decimal ("5" -> "-5", "-007" -> "7");
+    // anything else, or a result that does not fit 32 bits, comes back unchanged.
+    static std::string flipSign(const std::string& number);
+
+private:
+    void openEntryBox();
+};
+
+// The text entry box: a screen-space dialog with one input field. It holds the
+// modal lock while open (its root is tagged "froze"), so typing reaches no table key.
+class editbox : public Cloneable<editbox> {
+public:
+    ObjectRef baslik;    // title text (UiText)
+    ObjectRef edittbox;  // the input field
+    ObjectRef aciklama;  // description text (UiText)
+    ObjectRef host;      // the card's text that receives the entry
+
+    // Writes the entry into the host and closes. A whole-number field takes ""
+    // or a whole number, written in plain decimal; anything else keeps the box open.
+    // A host that is gone (the card closed meanwhile) just closes the box.
+    void ok();
+    void cancel();
+    // "" stays "", a whole number becomes its plain decimal form, anything else none.
+    static std::optional<std::string> normaliseWholeNumber(const std::string& entry);
+
+    void onCreated() override;
+    void onDestroyed() override;
+    void remapReferences(const ReferenceMap& map) override;
+
+private:
+    void setOverlay(bool shown);
+    void closeBox();
+};
+
+// Destroys the object three levels above it (at a die's button depth, the die),
+// unless that is a passive preview copy.
+class destroyself : public Cloneable<destroyself> {
+public:
+    void onPressBegin() override;
+};
+
+// A screen-space element that destroys its parent when a press on it is released.
+class destroygui : public Cloneable<destroygui, Selectable> {
+public:
+    void pointerUp(const UiPointerEvent& event) override;
+};
+
+// Bound to a screen-space button: kapa() destroys the button's parent.
+class MessageBoxDismiss : public Cloneable<MessageBoxDismiss> {
+public:
+    void kapa();
+};
+
+// Carries nothing and does nothing; templates may hold it.
+class deletefroze : public Cloneable<deletefroze> {};
+
+// The English caption of an editor text key ("title", "label", ...).
+std::string caption(std::string_view key);
+
+}  // namespace zr::editor

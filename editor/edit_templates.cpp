@@ -1,0 +1,241 @@
+#include "editor/edit_templates.h"
+
+#include <cmath>
+#include <glm/trigonometric.hpp>
+#include <memory>
+
+#include "editor/edit_components.h"
+#include "editor/editor.h"
+#include "platform/core/object.h"
+#include "platform/core/scene.h"
+#include "platform/physics/physics.h"
+#include "platform/render/renderers.h"
+#include "platform/ui/builders.h"
+#include "platform/ui/rect_transform.h"
+#include "table/contract.h"
+#include "table/panels.h"
+#include "table/widgets3d.h"
+
+namespace zr::editor {
+
+namespace {
+
+// ---- the card's geometry, in card units (x right, z up the screen) ----
+constexpr float kFaceY = -2.0f;  // the face lies this far below the camera, above the table's controls
+constexpr float kCardW = 0.78f, kCardH = 1.62f;
+constexpr float kInnerW = 0.68f;
+constexpr float kFieldH = 0.15f;
+constexpr float kPreviewZ = 0.37f, kPreviewH = 0.52f;
+constexpr float kLift = 0.01f;  // pieces above the face
+constexpr float kTextLift = 0.004f;  // texts above their piece
+
+const Colour kFace = Colour(0.118f, 0.133f, 0.188f, 1);
+const Colour kFrame = Colour(0.17f, 0.19f, 0.26f, 1);
+const Colour kField = Colour(0.067f, 0.078f, 0.11f, 1);
+const Colour kSecondary = Colour(0.224f, 0.251f, 0.337f, 1);
+const Colour kAccent = Colour(0.91f, 0.64f, 0.24f, 1);
+const Colour kInk = Colour(0.96f, 0.96f, 0.98f, 1);
+const Colour kMuted = Colour(0.6f, 0.63f, 0.72f, 1);
+const Colour kDark = Colour(0.1f, 0.08f, 0.05f, 1);
+
+// A rounded rectangle in the local x-y plane facing -z (like a text), centred.
+MeshPtr roundedRectMesh(glm::vec2 size, float radius) {
+    auto m = std::make_shared<Mesh>();
+    const glm::vec2 h = size * 0.5f;
+    radius = std::min({radius, h.x, h.y});
+    constexpr int kSteps = 6;
+    m->positions.push_back({0, 0, 0});
+    const glm::vec2 centres[4] = {{h.x - radius, h.y - radius}, {-h.x + radius, h.y - radius},
+                                  {-h.x + radius, -h.y + radius}, {h.x - radius, -h.y + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= kSteps; ++i) {
+            const float a = glm::radians(90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(i) / kSteps);
+            m->positions.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a), 0});
+        }
+    }
+    m->normals.assign(m->positions.size(), glm::vec3(0, 0, -1));
+    const auto n = static_cast<std::uint32_t>(m->positions.size());
+    for (std::uint32_t i = 1; i < n; ++i) m->indices.insert(m->indices.end(), {0, i == n - 1 ? 1 : i + 1, i});
+    return m;
+}
+
+// A flat rounded piece lying on the card, facing the camera.
+ObjectRef makePiece(Scene& scene, ObjectRef parent, std::string name, glm::vec2 size, Colour fill, glm::vec3 at,
+                    float radius = 0.035f) {
+    ObjectRef piece = scene.create(std::move(name), parent);
+    piece->setLocalPosition(at);
+    piece->setLocalEulerAngles({90, 0, 0});
+    auto& renderer = piece->add<MeshRenderer>();
+    renderer.mesh = roundedRectMesh(size, radius);
+    auto material = std::make_shared<Material>();
+    material->name = "cardpiece";
+    material->shading = Shading::Unlit;
+    material->color = fill;
+    material->transparent = true;
+    material->doubleSided = true;
+    material->depthWrite = true;  // hides the table and its controls below the card
+    renderer.materials.push_back(material);
+    return piece;
+}
+
+// A text in its parent's plane (the parent already faces the camera).
+TextRenderer& addText(Scene& scene, ObjectRef o, const std::string& text, float size, Colour colour) {
+    scene.noteMarkedText(o, text);
+    auto& t = o->add<TextRenderer>();
+    t.text = text;
+    t.size = size;
+    t.color = colour;
+    t.depthOffset = kTextLift;
+    return t;
+}
+
+ObjectRef makeCaption(Scene& scene, ObjectRef face, std::string name, const std::string& text, float size,
+                      Colour colour, glm::vec3 at) {
+    ObjectRef o = table::makeFlatText(scene, face, std::move(name), text, size, colour);
+    o->setLocalPosition(at);
+    auto* t = o->get<TextRenderer>();
+    t->anchor = TextAnchor::MiddleLeft;
+    t->depthOffset = kTextLift;
+    return o;
+}
+
+void makePressable(ObjectRef piece, glm::vec2 size) {
+    auto& box = piece->add<BoxCollider>();
+    box.setSize({size.x, size.y, 0.02f});
+    box.isTrigger = true;
+}
+
+// A tappable field showing the die's label (or modifier): the piece carries its own text.
+ObjectRef makeField(Scene& scene, ObjectRef face, std::string name, glm::vec2 size, glm::vec3 at, bool num) {
+    ObjectRef field = makePiece(scene, face, std::move(name), size, kField, at);
+    auto& text = addText(scene, field, "", 0.07f, kInk);
+    text.bold = true;
+    makePressable(field, size);
+    auto& binding = field->add<baglanti>();
+    binding.text = field;
+    binding.editbox = TemplateRef{std::string(kEditBoxTemplate)};
+    binding.num = num;
+    binding.baslik = caption(num ? "modifier" : "label");
+    binding.aciklama = caption(num ? "modifierhelp" : "labelhelp");
+    return field;
+}
+
+ObjectRef buildCard(Scene& scene) {
+    ObjectRef root = scene.create("kart");
+    auto& card = root->add<kartanimasyonu>();
+    card.dikey = true;
+    auto& box = root->add<BoxCollider>();
+    box.setSize({kCardW, 0.02f, kCardH});
+    box.setCenter({0, kFaceY, 0});
+    box.isTrigger = true;
+
+    // Child 0: where the preview copy sits, its centre above the face.
+    scene.create("onizleme", root)->setLocalPosition({-0.04f, kFaceY + 0.2f, kPreviewZ - 0.02f});
+
+    ObjectRef face = scene.create(std::string(kCardFace), root);
+    face->setLocalPosition({0, kFaceY, 0});
+    makePiece(scene, face, "zemin", {kCardW, kCardH}, kFace, {0, 0, 0}, 0.07f);
+    const float left = -kInnerW / 2;
+    makeCaption(scene, face, "baslik", caption("title"), 0.075f, kInk, {left, kLift, 0.70f});
+    makePiece(scene, face, "cerceve", {kInnerW, kPreviewH}, kFrame, {0, kLift / 2, kPreviewZ});
+
+    makeCaption(scene, face, "etiketbaslik", caption("label"), 0.048f, kMuted, {left, kLift, 0.05f});
+    ObjectRef label = makeField(scene, face, "labelfield", {kInnerW, kFieldH}, {0, kLift, -0.075f}, false);
+    ObjectRef hint = scene.create("hint", label);
+    addText(scene, hint, caption("labelhint"), 0.05f, kMuted);
+    label->get<baglanti>()->hint = hint;
+
+    makeCaption(scene, face, "modifierbaslik", caption("modifier"), 0.048f, kMuted, {left, kLift, -0.215f});
+    constexpr float kSignW = 0.2f, kGap = 0.03f;
+    const float modifierW = kInnerW - kSignW - kGap;
+    ObjectRef modifier = makeField(scene, face, "modifierfield", {modifierW, kFieldH},
+                                   {kInnerW / 2 - modifierW / 2, kLift, -0.34f}, true);
+    ObjectRef zero = scene.create("hint", modifier);
+    addText(scene, zero, "0", 0.07f, kMuted);
+    modifier->get<baglanti>()->hint = zero;
+    ObjectRef sign = makePiece(scene, face, "signbutton", {kSignW, kFieldH}, kSecondary, {left + kSignW / 2, kLift, -0.34f});
+    addText(scene, sign, "±", 0.09f, kInk).bold = true;
+    makePressable(sign, {kSignW, kFieldH});
+    auto& flip = sign->add<baglanti>();
+    flip.minus = true;
+    flip.text = modifier;
+
+    // Reserved for the colour and skin controls (see editor.h).
+    scene.create(std::string(table::slots::dieAppearance), face)->setLocalPosition({0, kLift, -0.535f});
+
+    // The whole face closes the card; the button says so.
+    ObjectRef done = makePiece(scene, face, "kapat", {0.42f, 0.13f}, kAccent, {0, kLift, -0.715f});
+    addText(scene, done, caption("done"), 0.065f, kDark).bold = true;
+    return root;
+}
+
+ObjectRef buildEditBox(Scene& scene) {
+    constexpr glm::vec2 kWide{420, style::kControlHeight};
+    constexpr glm::vec2 kHalf{200, style::kControlHeight};
+    table::PanelParts parts = table::makeModalPanel(scene, "metinkutusu", caption("label"), {460, 0});
+    // The camera's overlay dims the table; the panel's own dim only takes the presses.
+    if (auto* dim = parts.root->child(0) ? parts.root->child(0)->get<ModalDim>() : nullptr) dim->color.a = 0;
+    auto& box = parts.root->add<editbox>();
+    box.baslik = parts.panel->child(0);
+    const Ref<editbox> self = box.ref<editbox>();
+
+    Stack column = table::contentColumn(parts);
+    box.aciklama = column.add(makeLabel(scene, parts.panel, caption("labelhelp"), {420, 48}, style::kBodySize,
+                                        style::kMutedText),
+                              Stack::Align::Centre);
+    box.aciklama->name = "aciklama";
+    ObjectRef field = column.add(makeInputField(scene, parts.panel, caption("entrylabel"), ContentType::Standard, kWide),
+                                 Stack::Align::Centre);
+    field->name = "edittbox";
+    box.edittbox = field;
+    column.gap(style::kSpacing);
+    ObjectRef buttons = column.addRow(scene, style::kControlHeight, "buttons");
+    Stack row(buttons, Stack::Direction::Right, 0, 20);
+    row.add(makeButton(scene, buttons, caption("cancel"), [self] {
+        if (self) self->cancel();
+    }, false, kHalf))->name = "cancel";
+    row.add(makeButton(scene, buttons, caption("ok"), [self] {
+        if (self) self->ok();
+    }, true, kHalf))->name = "ok";
+    row.centre();
+    table::fitToColumn(parts, column);
+    if (auto* input = field->get<InputField>())
+        input->onSubmit = [self](const std::string&) {
+            if (self) self->ok();
+        };
+    return parts.root;
+}
+
+}  // namespace
+
+void registerCardTemplate(Scene& scene) {
+    scene.registerTemplate(std::string(kCardTemplate), buildCard);
+}
+
+void registerEditBoxTemplate(Scene& scene) { scene.registerTemplate(std::string(kEditBoxTemplate), buildEditBox); }
+
+void addButtonGroup(Scene& scene, ObjectRef die) {
+    const ObjectRef display = die ? die->child(0) : ObjectRef();
+    if (!display) return;
+    // Built active and untagged: its own creation tags it "froze" and hides it.
+    ObjectRef group = scene.create("editbuttons", display);
+    group->add<editdiebuttonparent>();
+
+    table::TileStyle pencil;
+    pencil.fill = Colour(0.91f, 0.64f, 0.24f, 0.95f);
+    pencil.glyph = kDark;
+    pencil.glyphSize = 0.62f;
+    ObjectRef edit = table::makeTile(scene, group, "editdiebutton", "✎", 1.0f, pencil);
+    auto& opener = edit->add<editdiebutton>();
+    opener.prefab = TemplateRef{std::string(kCardTemplate)};
+    opener.prefab_ = TemplateRef{std::string(kCardTemplate)};  // one card for every kind
+    opener.diecreator = table::startsWith(die->name, "d_");
+
+    table::TileStyle danger;
+    danger.fill = Colour(0.62f, 0.2f, 0.2f, 0.95f);
+    ObjectRef remove = table::makeTile(scene, group, "silbutton", "✕", 0.6f, danger);
+    remove->setLocalPosition({0.85f, 0, 0.45f});
+    remove->add<destroyself>();
+}
+
+}  // namespace zr::editor
