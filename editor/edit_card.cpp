@@ -1,9 +1,11 @@
 // The edit card: its preview copy, its scale that follows the view, and its closing.
 #include "editor/editor.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "editor/edit_components.h"
+#include "editor/edit_templates.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
@@ -21,6 +23,12 @@ constexpr float kPerfectHeight = 1.9f;
 constexpr float kPerfectWidth = 3.555556f;
 // Radius of the preview die in card units, whatever the dice scale.
 constexpr float kPreviewRadius = 0.15f;
+// Space kept between the preview's texts and the frame's right edge, card units.
+constexpr float kPreviewMargin = 0.03f;
+// A label that would stand beside the die smaller than this share of its size goes
+// under the die instead, its top this many preview radii below the die's centre.
+constexpr float kPreviewLabelMinShare = 0.7f;
+constexpr float kPreviewLabelBelowDie = 1.1f;
 
 void forEachDescendant(ObjectRef root, const std::function<void(ObjectRef)>& fn) {
     if (!root) return;
@@ -29,6 +37,14 @@ void forEachDescendant(ObjectRef root, const std::function<void(ObjectRef)>& fn)
 }
 
 TextRenderer* textOf(ObjectRef o) { return o ? o->get<TextRenderer>() : nullptr; }
+
+ObjectRef findBelow(ObjectRef root, std::string_view name) {
+    ObjectRef found;
+    forEachDescendant(root, [&](ObjectRef o) {
+        if (!found && o->name == name) found = o;
+    });
+    return found;
+}
 
 // The copy is a picture of the die, not a die on the table: it keeps no
 // reference to the die's shadow (destroying the copy would take the shadow
@@ -85,6 +101,11 @@ void kartanimasyonu::getdicedata() {
     if (body && body->radius > 0 && cardScale.x > 0)
         copy->setLocalScale(glm::vec3(kPreviewRadius / body->radius));
     createddie = copy;
+    if (ObjectRef display = copy->child(0)) {
+        previewTextScale_ = display->localScale();
+        if (ObjectRef label = display->child(0)) previewLabelAt_ = label->localPosition();
+    }
+    previewFitted_ = false;
     showLabelOnPreview();
 }
 
@@ -140,6 +161,56 @@ void kartanimasyonu::showLabelOnPreview() {
     const auto* body = die->get<table::publiczarscrpit>();
     if (TextRenderer* label = copyDisplay ? textOf(copyDisplay->child(0)) : nullptr; label && body)
         label->text = body->label;
+    placePreviewTexts();
+}
+
+// The preview's value and label stand to the right of the preview die, inside the
+// frame, whichever side the die on the table shows them on; each shrinks to fit.
+// Worked out again only when a text or the card's scale changed.
+void kartanimasyonu::placePreviewTexts() {
+    GameObject* copy = createddie.get();
+    const ObjectRef display = copy ? copy->child(0) : ObjectRef();
+    TextRenderer* value = textOf(display);
+    if (!value) return;
+    TextRenderer* label = textOf(display->child(0));
+    const float cardScale = gameObject().worldScale().x;
+    const std::string fitFor = value->text + '\n' + (label ? label->text : std::string());
+    if (previewFitted_ && fitFor == previewFitFor_ && cardScale == previewFitScale_) return;
+    previewFitted_ = true;
+    previewFitFor_ = fitFor;
+    previewFitScale_ = cardScale;
+
+    const glm::vec3 at = copy->position() + glm::vec3(1.05f, 0, 0.1f) * (kPreviewRadius * cardScale);
+    display->setPosition(at);
+    display->setEulerAngles({90, 0, 0});
+    display->setLocalScale(previewTextScale_);
+    value->anchor = TextAnchor::LowerLeft;
+    if (label) label->anchor = TextAnchor::UpperLeft;
+
+    const ObjectRef frame = findBelow(object(), kPreviewFrame);
+    const Renderer* backdrop = frame ? frame->get<Renderer>() : nullptr;
+    const float room = backdrop ? backdrop->worldBounds().max.x - kPreviewMargin * cardScale - at.x : 0.0f;
+    const float displayScale = display->worldScale().x;
+    if (room <= 0 || displayScale <= 0) return;
+    const float valueShare = shareThatFits(*value, room / displayScale);
+    display->setLocalScale(previewTextScale_ * valueShare);
+    if (!label) return;
+    GameObject& caption = label->gameObject();
+    caption.setLocalPosition(previewLabelAt_);
+    caption.setLocalScale(glm::vec3(1));
+    const float besideShare = shareThatFits(*label, room / (displayScale * valueShare));
+    if (besideShare >= kPreviewLabelMinShare) {
+        caption.setLocalScale(glm::vec3(besideShare));
+        return;
+    }
+    // Too long to stand beside the die: centred under it, across the frame.
+    const Bounds b = backdrop->worldBounds();
+    const float across = b.max.x - b.min.x - 2 * kPreviewMargin * cardScale;
+    const float labelScale = caption.worldScale().x;
+    label->anchor = TextAnchor::UpperCenter;
+    caption.setPosition({(b.min.x + b.max.x) / 2, at.y,
+                         copy->position().z - kPreviewLabelBelowDie * kPreviewRadius * cardScale});
+    if (labelScale > 0) caption.setLocalScale(glm::vec3(shareThatFits(*label, across / labelScale)));
 }
 
 void kartanimasyonu::close() {

@@ -215,6 +215,23 @@ void editbox::remapReferences(const ReferenceMap& map) {
     map.remap(host);
 }
 
+// ---------------- fitting texts ----------------
+
+float shareThatFits(const TextRenderer& text, float width) {
+    const Bounds b = text.localBounds();
+    const float w = b.max.x - b.min.x;
+    return w > width && w > 0 && width > 0 ? width / w : 1.0f;
+}
+
+void FitText::onAfterFrame() {
+    TextRenderer* t = gameObject().get<TextRenderer>();
+    if (!t || (done_ && t->text == fitted_)) return;
+    t->size = size;
+    t->size = size * shareThatFits(*t, width);
+    fitted_ = t->text;
+    done_ = true;
+}
+
 // ---------------- closing helpers ----------------
 
 void destroyself::onPressBegin() {

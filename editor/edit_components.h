@@ -9,6 +9,10 @@
 #include "platform/core/scene.h"
 #include "platform/ui/widgets.h"
 
+namespace zr {
+class TextRenderer;
+}
+
 namespace zr::editor {
 
 // On the edit-mode toggle (tagged "editbtn") and on every die's edit button.
@@ -109,6 +113,25 @@ class MessageBoxDismiss : public Cloneable<MessageBoxDismiss> {
 public:
     void kapa();
 };
+
+// Keeps the world text on its object within `width` (its own local units): a
+// text longer than that is drawn smaller than `size`, never larger; the text
+// itself is left whole (a field's text is the die's data).
+class FitText : public Cloneable<FitText> {
+public:
+    float width = 1;
+    float size = 0.1f;
+
+    void onAfterFrame() override;
+
+private:
+    std::string fitted_;  // the text the size was worked out for
+    bool done_ = false;
+};
+
+// The share of its size (at most 1) at which `text` is no wider than `width`
+// local units.
+float shareThatFits(const TextRenderer& text, float width);
 
 // Carries nothing and does nothing; templates may hold it.
 class deletefroze : public Cloneable<deletefroze> {};

@@ -108,8 +108,12 @@ void makePressable(ObjectRef piece, glm::vec2 size) {
 // A tappable field showing the die's label (or modifier): the piece carries its own text.
 ObjectRef makeField(Scene& scene, ObjectRef face, std::string name, glm::vec2 size, glm::vec3 at, bool num) {
     ObjectRef field = makePiece(scene, face, std::move(name), size, kField, at);
-    auto& text = addText(scene, field, "", 0.07f, kInk);
+    constexpr float kTextSize = 0.07f, kPadding = 0.03f;
+    auto& text = addText(scene, field, "", kTextSize, kInk);
     text.bold = true;
+    auto& fit = field->add<FitText>();
+    fit.width = size.x - 2 * kPadding;
+    fit.size = kTextSize;
     makePressable(field, size);
     auto& binding = field->add<baglanti>();
     binding.text = field;
@@ -129,15 +133,16 @@ ObjectRef buildCard(Scene& scene) {
     box.setCenter({0, kFaceY, 0});
     box.isTrigger = true;
 
-    // Child 0: where the preview copy sits, its centre above the face.
-    scene.create("onizleme", root)->setLocalPosition({-0.04f, kFaceY + 0.2f, kPreviewZ - 0.02f});
+    // Child 0: where the preview copy sits, its centre above the face, left of the
+    // frame's centre so its value and label have room on its right.
+    scene.create("onizleme", root)->setLocalPosition({-0.13f, kFaceY + 0.2f, kPreviewZ});
 
     ObjectRef face = scene.create(std::string(kCardFace), root);
     face->setLocalPosition({0, kFaceY, 0});
     makePiece(scene, face, "zemin", {kCardW, kCardH}, kFace, {0, 0, 0}, 0.07f);
     const float left = -kInnerW / 2;
     makeCaption(scene, face, "baslik", caption("title"), 0.075f, kInk, {left, kLift, 0.70f});
-    makePiece(scene, face, "cerceve", {kInnerW, kPreviewH}, kFrame, {0, kLift / 2, kPreviewZ});
+    makePiece(scene, face, std::string(kPreviewFrame), {kInnerW, kPreviewH}, kFrame, {0, kLift / 2, kPreviewZ});
 
     makeCaption(scene, face, "etiketbaslik", caption("label"), 0.048f, kMuted, {left, kLift, 0.05f});
     ObjectRef label = makeField(scene, face, "labelfield", {kInnerW, kFieldH}, {0, kLift, -0.075f}, false);

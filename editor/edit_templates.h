@@ -1,6 +1,8 @@
 // The editor's templates: the edit card, the text entry box, and the
 // button group every die template gets.
 #pragma once
+#include <string_view>
+
 #include "platform/core/handle.h"
 
 namespace zr {
@@ -8,6 +10,9 @@ class Scene;
 }
 
 namespace zr::editor {
+
+// The card's frame around its preview: the preview's value and label stay inside it.
+inline constexpr std::string_view kPreviewFrame = "cerceve";
 
 void registerCardTemplate(Scene& scene);
 void registerEditBoxTemplate(Scene& scene);

@@ -31,6 +31,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <string>
 #include <string_view>
 
 #include "platform/core/component.h"
@@ -87,6 +88,13 @@ public:
 private:
     void rescale();
     void showLabelOnPreview();
+    void placePreviewTexts();
+
+    glm::vec3 previewTextScale_{1};  // the preview's value display scale, and its label's
+    glm::vec3 previewLabelAt_{0};    //   place under it, as the die has them
+    bool previewFitted_ = false;    // the preview's texts were placed for:
+    std::string previewFitFor_;     //   these texts
+    float previewFitScale_ = 0;     //   at this card scale
 };
 
 }  // namespace zr::editor

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <functional>
 
 #include "../table/table_fixture.h"
@@ -220,6 +222,53 @@ TEST_F(EditCard, ThePreviewIsNoTableDieTakesNoPressesAndLeavesTheShadowAlone) {
     frames(1);
     EXPECT_TRUE(card->createddie);
     EXPECT_TRUE(die);
+}
+
+TEST_F(EditCard, ThePreviewsValueAndLabelAndTheFieldsStayInsideTheCardWhateverTheirLength) {
+    const char* labels[] = {"", "attack", "fire damage against the undead of the northern marsh"};
+    // The die at the view's right edge shows its value on its left; the preview does not follow it.
+    for (float x : {0.0f, 1.7f}) {
+        for (const char* label : labels) {
+            ObjectRef die = spawn("d20", {x, 1, 0});
+            frames(150);
+            dieOf(die).label = label;
+            if (x > 0) {
+                die->setPosition({x, die->position().y, 0});
+                frames(1);
+                ASSERT_LT(die->child(0)->position().x, die->position().x) << "the table shows the value on the left";
+            }
+            kartanimasyonu* card = openCard(die);
+            frames(2);
+            const Bounds frame = findBelow(card->object(), "cerceve")->get<Renderer>()->worldBounds();
+            const ObjectRef copy = card->createddie;
+            const glm::vec2 centre(copy->position().x, copy->position().z);
+            const float radius = dieOf(copy).radius * copy->worldScale().x;
+            const ObjectRef display = card->createddie->child(0);
+            for (ObjectRef text : {display, display->child(0)}) {
+                const Bounds b = text->get<TextRenderer>()->worldBounds();
+                EXPECT_GT(b.min.x, frame.min.x) << label << " at " << x;
+                EXPECT_LT(b.max.x, frame.max.x) << label << " at " << x;
+                EXPECT_GT(b.min.z, frame.min.z) << label << " at " << x;
+                EXPECT_LT(b.max.z, frame.max.z) << label << " at " << x;
+                // Beside the die or under it, never over it.
+                if (!text->get<TextRenderer>()->text.empty()) {
+                    const glm::vec2 nearest = glm::clamp(centre, glm::vec2(b.min.x, b.min.z), glm::vec2(b.max.x, b.max.z));
+                    EXPECT_GT(glm::distance(nearest, centre), radius) << label << " at " << x;
+                }
+            }
+            EXPECT_GT(display->get<TextRenderer>()->worldBounds().max.z - display->get<TextRenderer>()->worldBounds().min.z,
+                      0.4f * radius) << "the value stays readable";
+            const ObjectRef field = findBelow(card->object(), "labelfield");
+            const Bounds piece = field->get<MeshRenderer>()->worldBounds();
+            const Bounds text = field->get<TextRenderer>()->worldBounds();
+            EXPECT_GE(text.min.x, piece.min.x) << label;
+            EXPECT_LE(text.max.x, piece.max.x) << label;
+            EXPECT_EQ(dieOf(die).label, label);  // fitted, not cut
+            card->close();
+            scene.destroy(die);
+            frames(1);
+        }
+    }
 }
 
 struct ScaleCase {
