@@ -70,7 +70,7 @@ void addValueDisplay(Scene& scene, ObjectRef die) {
     label->get<TextRenderer>()->outline = 0.14f;
     label->get<TextRenderer>()->outlineColor = Colour(1, 1, 1, 0.9f);
     label->get<TextRenderer>()->anchor = TextAnchor::UpperLeft;
-    label->setLocalPosition({0, -0.004f, 0});
+    label->setLocalPosition({0, -kLabelGap, 0});
 
     ObjectRef backing = scene.create("backing", display);
     backing->setActive(false);  // reserved for a badge behind the value; hidden by default

@@ -51,6 +51,9 @@ std::string templatePathFor(std::string_view dieName);  // "dice/d6"
 // An unknown name gives an empty shape.
 DieShape shapeOf(std::string_view dieName);
 
+// How far a die's label hangs below its value, in the value display's units.
+inline constexpr float kLabelGap = 0.004f;
+
 void registerTableMaterials(Resources& resources);
 // Registers every die template and "prefabs/golge".
 void registerDiceTemplates(Scene& scene);

@@ -15,6 +15,7 @@
 #include "platform/render/renderers.h"
 #include "table/camera_rig.h"
 #include "table/contract.h"
+#include "table/dice_templates.h"
 
 namespace zr::table {
 
@@ -217,9 +218,16 @@ void publiczarscrpit::turnValueDisplay() {
     if (left) side.x = -offset;
     if (below) side.z = -offset;
     display->setPosition(gameObject().position() + side);
-    if (TextRenderer* t = textOf(display))
-        t->anchor = below ? (left ? TextAnchor::UpperRight : TextAnchor::UpperLeft)
+    TextRenderer* value = textOf(display);
+    if (!value) return;
+    value->anchor = below ? (left ? TextAnchor::UpperRight : TextAnchor::UpperLeft)
                           : (left ? TextAnchor::LowerRight : TextAnchor::LowerLeft);
+    // The label stays under the value and grows the same way, away from the die.
+    if (ObjectRef label = display->child(0)) {
+        if (TextRenderer* t = textOf(label)) t->anchor = left ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
+        label->setLocalPosition({0, -kLabelGap - (below ? value->size : 0.0f), 0});
+    }
+    if (TextRenderer* type = textOf(typeTextOf(object()))) type->anchor = left ? TextAnchor::LowerRight : TextAnchor::LowerLeft;
 }
 
 ObjectRef publiczarscrpit::findResultFace() {

@@ -1,5 +1,7 @@
 // The die body on the real main scene: value display texts, throws while the
 // table is held, the lock, touches, drag and flick, removal, borders.
+#include <glm/common.hpp>
+#include <glm/geometric.hpp>
 #include <set>
 
 #include "platform/audio/audio.h"
@@ -161,6 +163,35 @@ TEST_F(DieBody, ADiePastTheRightBorderIsPutOnItAndPushedBack) {
     die->get<RigidBody>()->setVelocity(glm::vec3(0));
     frames(1);
     EXPECT_LE(die->position().x, right->position().x + 0.02f);
+}
+
+TEST_F(DieBody, TheValueAndLabelStayOnScreenBesideTheDieNearEveryEdge) {
+    const glm::vec2 places[] = {{0.5f, 0.5f}, {0.94f, 0.5f}, {0.5f, 0.92f}, {0.94f, 0.92f}};
+    Camera* cam = scene.mainCamera();
+    ObjectRef die = spawn("d20");
+    frames(150);
+    dieOf(die).label = "attack";
+    dieOf(die).settextcolorandlabel();
+    for (const glm::vec2 place : places) {
+        const glm::vec3 at = cam->viewportToWorld({place.x, place.y, 10 - die->position().y});
+        die->setPosition({at.x, die->position().y, at.z});
+        frames(2);
+        const ObjectRef display = die->child(0);
+        const Bounds value = display->get<TextRenderer>()->worldBounds();
+        const Bounds label = display->child(0)->get<TextRenderer>()->worldBounds();
+        const glm::vec2 centre(die->position().x, die->position().z);
+        const float radius = dieOf(die).radius * die->worldScale().x;
+        for (const Bounds& b : {value, label}) {
+            const glm::vec3 low = cam->worldToViewport(b.min), high = cam->worldToViewport(b.max);
+            EXPECT_GE(low.x, 0) << place.x << "," << place.y;
+            EXPECT_LE(high.x, 1) << place.x << "," << place.y;
+            EXPECT_GE(low.y, 0) << place.x << "," << place.y;
+            EXPECT_LE(high.y, 1) << place.x << "," << place.y;
+            const glm::vec2 nearest = glm::clamp(centre, glm::vec2(b.min.x, b.min.z), glm::vec2(b.max.x, b.max.z));
+            EXPECT_GT(glm::distance(nearest, centre), 0.7f * radius) << place.x << "," << place.y;
+        }
+        EXPECT_LE(label.max.z, value.min.z + 1e-4f) << "the label hangs under the value";
+    }
 }
 
 class DieWithoutBorders : public DieBody {
