@@ -78,6 +78,7 @@ void makeInert(Scene& scene, ObjectRef copy) {
 }  // namespace
 
 void kartanimasyonu::onCreated() {
+    layoutCard(object());
     getdicedata();
     hidesometext();
     scal = gameObject().localScale();

@@ -1,6 +1,8 @@
 #include "editor/edit_templates.h"
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <glm/trigonometric.hpp>
 #include <memory>
 
@@ -22,10 +24,21 @@ namespace {
 
 // ---- the card's geometry, in card units (x right, z up the screen) ----
 constexpr float kFaceY = -2.0f;  // the face lies this far below the camera, above the table's controls
-constexpr float kCardW = 0.78f, kCardH = 1.62f;
-constexpr float kInnerW = 0.68f;
+constexpr float kCardW = 0.78f;
+constexpr float kCardTop = 0.81f;  // the face's top edge; the rest is stacked below
+// Below the modifier row: the appearance row (when filled) and the Done button.
+constexpr float kModifierBottom = -0.415f;
+constexpr float kRowGap = 0.05f;
+constexpr glm::vec2 kDoneSize{0.42f, 0.13f};
+constexpr float kBottomPadding = 0.045f;
+// A card taller than this (a full appearance row) is drawn smaller to fit the view.
+constexpr float kMaxCardH = 1.72f;
+constexpr float kPreviewX = -0.13f;  // the preview die, left of the frame's centre
+constexpr float kInnerW = kAppearanceRowWidth;  // the fields, the frame and the appearance row
 constexpr float kFieldH = 0.15f;
 constexpr float kPreviewZ = 0.37f, kPreviewH = 0.52f;
+constexpr float kCornerRadius = 0.07f;
+constexpr std::string_view kDoneButton = "kapat";
 constexpr float kLift = 0.01f;  // pieces above the face
 constexpr float kTextLift = 0.004f;  // texts above their piece
 
@@ -128,18 +141,14 @@ ObjectRef buildCard(Scene& scene) {
     ObjectRef root = scene.create("kart");
     auto& card = root->add<kartanimasyonu>();
     card.dikey = true;
-    auto& box = root->add<BoxCollider>();
-    box.setSize({kCardW, 0.02f, kCardH});
-    box.setCenter({0, kFaceY, 0});
-    box.isTrigger = true;
+    root->add<BoxCollider>().isTrigger = true;
 
     // Child 0: where the preview copy sits, its centre above the face, left of the
-    // frame's centre so its value and label have room on its right.
-    scene.create("onizleme", root)->setLocalPosition({-0.13f, kFaceY + 0.2f, kPreviewZ});
+    // frame's centre so its value and label have room on its right (placed by layoutCard).
+    scene.create("onizleme", root);
 
     ObjectRef face = scene.create(std::string(kCardFace), root);
-    face->setLocalPosition({0, kFaceY, 0});
-    makePiece(scene, face, "zemin", {kCardW, kCardH}, kFace, {0, 0, 0}, 0.07f);
+    makePiece(scene, face, "zemin", {kCardW, 1}, kFace, {0, 0, 0}, kCornerRadius);
     const float left = -kInnerW / 2;
     makeCaption(scene, face, "baslik", caption("title"), 0.075f, kInk, {left, kLift, 0.70f});
     makePiece(scene, face, std::string(kPreviewFrame), {kInnerW, kPreviewH}, kFrame, {0, kLift / 2, kPreviewZ});
@@ -166,12 +175,26 @@ ObjectRef buildCard(Scene& scene) {
     flip.text = modifier;
 
     // Reserved for the colour and skin controls (see editor.h).
-    scene.create(std::string(table::slots::dieAppearance), face)->setLocalPosition({0, kLift, -0.535f});
+    scene.create(std::string(table::slots::dieAppearance), face);
 
     // The whole face closes the card; the button says so.
-    ObjectRef done = makePiece(scene, face, "kapat", {0.42f, 0.13f}, kAccent, {0, kLift, -0.715f});
+    ObjectRef done = makePiece(scene, face, std::string(kDoneButton), kDoneSize, kAccent, {0, kLift, 0});
     addText(scene, done, caption("done"), 0.065f, kDark).bold = true;
+    layoutCard(root);
     return root;
+}
+
+// How far what another feature put into the row reaches below the row's top, in card units.
+float rowDepth(ObjectRef row, float cardScale) {
+    float lowest = row->position().z;
+    std::function<void(ObjectRef)> visit = [&](ObjectRef o) {
+        for (const ObjectRef& child : o->children()) {
+            if (const Renderer* r = child->get<Renderer>()) lowest = std::min(lowest, r->worldBounds().min.z);
+            visit(child);
+        }
+    };
+    visit(row);
+    return cardScale > 0 ? (row->position().z - lowest) / cardScale : 0.0f;
 }
 
 ObjectRef buildEditBox(Scene& scene) {
@@ -212,6 +235,33 @@ ObjectRef buildEditBox(Scene& scene) {
 }
 
 }  // namespace
+
+void layoutCard(ObjectRef root) {
+    const ObjectRef face = root ? root->findInChildren(kCardFace) : ObjectRef();
+    const ObjectRef row = face ? face->findInChildren(table::slots::dieAppearance) : ObjectRef();
+    const ObjectRef done = face ? face->findInChildren(kDoneButton) : ObjectRef();
+    const ObjectRef backdrop = face ? face->findInChildren("zemin") : ObjectRef();
+    auto* box = root ? root->get<BoxCollider>() : nullptr;
+    if (!row || !done || !backdrop || !box || !root->child(0)) return;
+
+    float z = kModifierBottom - kRowGap;
+    row->setLocalPosition({0, kLift, z});
+    const float depth = rowDepth(row, root->worldScale().z);
+    if (depth > 0) z -= depth + kRowGap;
+    done->setLocalPosition({0, kLift, z - kDoneSize.y / 2});
+    const float bottom = z - kDoneSize.y - kBottomPadding;
+    const float height = kCardTop - bottom;
+    // The card is centred on its root, which sits at the centre of the view.
+    const float middle = (kCardTop + bottom) / 2;
+    face->setLocalPosition({0, kFaceY, -middle});
+    root->child(0)->setLocalPosition({kPreviewX, kFaceY + 0.2f, kPreviewZ - middle});
+    backdrop->setLocalPosition({0, 0, middle});
+    if (auto* mesh = backdrop->get<MeshRenderer>()) mesh->mesh = roundedRectMesh({kCardW, height}, kCornerRadius);
+    box->setSize({kCardW, 0.02f, height});
+    box->setCenter({0, kFaceY, 0});
+    const float fit = std::min(1.0f, kMaxCardH / height);
+    root->setLocalScale({fit, root->localScale().y, fit});
+}
 
 void registerCardTemplate(Scene& scene) {
     scene.registerTemplate(std::string(kCardTemplate), buildCard);

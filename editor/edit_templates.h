@@ -15,6 +15,11 @@ namespace zr::editor {
 inline constexpr std::string_view kPreviewFrame = "cerceve";
 
 void registerCardTemplate(Scene& scene);
+// Stacks the card's appearance row (empty, it takes no room) and its Done button
+// under the modifier row and sizes the card to them, centred on its root; a card
+// taller than the view allows is drawn smaller. Runs on the fresh tree and on
+// the card's creation, once extensions have filled the row.
+void layoutCard(ObjectRef root);
 void registerEditBoxTemplate(Scene& scene);
 // Adds the hidden button group under the die's value display (three levels
 // below the die for its buttons: the die's own children are all face

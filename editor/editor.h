@@ -19,17 +19,19 @@
 //    custom dice included) has kartanimasyonu on its root. Its first child
 //    marks where the preview copy sits. Its face is the child named kCardFace;
 //    every field and control sits on the face (two levels below the root).
-//  - The face holds an empty row, table::slots::dieAppearance,
-//    kAppearanceSlotSize card units large, centred at its local origin in the
-//    card's x-z plane (x right, z up the screen; the face's top lies towards
-//    +y, the camera). It is reserved for the die's colour and skin controls: a
+//  - The face holds an empty row, table::slots::dieAppearance, under the
+//    modifier row. It is reserved for the die's colour and skin controls: a
 //    feature fills it with Scene::extendTemplate(table::hosts::editCard, ...),
-//    finding the row with findInChildren.
+//    finding the row with findInChildren. The row's origin is the middle of its
+//    top edge in the card's x-z plane (x right, z up the screen; the face's top
+//    lies towards +y, the camera); its content hangs below it (towards -z), at
+//    most kAppearanceRowWidth card units wide. When the card is created it
+//    measures how deep the content's renderers reach and makes room for it
+//    (an empty row takes none); a card too tall for the view is drawn smaller.
 //    Controls there reach the die through the card (`spesificdie`), may read the
 //    preview (`createddie`) and call `getdicedata()` after changing the die.
 //    Their texts must not lie on the layer "yazilar", which the card hides.
 #pragma once
-#include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
 #include <string>
 #include <string_view>
@@ -48,7 +50,7 @@ inline constexpr std::string_view kCardTemplate = table::hosts::editCard;
 inline constexpr std::string_view kEditBoxTemplate = "editor/editbox";
 
 inline constexpr std::string_view kCardFace = "yuz";
-inline constexpr glm::vec2 kAppearanceSlotSize{0.68f, 0.16f};
+inline constexpr float kAppearanceRowWidth = 0.68f;
 // The preview copy's texts are drawn on this layer while "yazilar" is hidden.
 inline constexpr std::string_view kPreviewTextLayer = "onizleme";
 

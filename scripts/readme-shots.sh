@@ -82,3 +82,21 @@ for pair in english:en_GB turkish:tr_TR german:de_DE; do
         --prefs "$tmp/$name.sqlite3" --script "$tmp/lang.txt"
 done
 rm -rf "$tmp"
+
+# The edit card of a d20 labelled "attack" with a modifier of 3, typed in as a player does.
+tmp=$(mktemp -d)
+for size in 1280x720 720x1280; do
+    {
+        echo "click bar"; echo "frames 2"
+        for b in d20button d6button d8button; do echo "click $b"; echo "frames 3"; done
+        echo "click bar"; echo "frames 2"
+        echo "mouse 100 300"; echo "press"; echo "frames 30"; echo "release"; echo "wait-rest 500"; echo "frames 10"
+        echo "click editmode"; echo "frames 3"
+        echo "click editdiebutton"; echo "frames 3"  # the first die made: the d20
+        echo "click labelfield"; echo "frames 2"; echo "type attack"; echo "frames 1"; echo "click ok"; echo "frames 2"
+        echo "click modifierfield"; echo "frames 2"; echo "type 3"; echo "frames 1"; echo "click ok"; echo "frames 10"
+        echo "screenshot $out/edit-card-$size.png"
+    } > "$tmp/card.txt"
+    SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" --prefs "$tmp/prefs-$size.sqlite3" --seed 5 --script "$tmp/card.txt"
+done
+rm -rf "$tmp"

@@ -6,6 +6,7 @@
 #include <glm/common.hpp>
 #include <glm/geometric.hpp>
 #include <functional>
+#include <memory>
 
 #include "../table/table_fixture.h"
 #include "editor/edit_components.h"
@@ -130,6 +131,47 @@ TEST_F(EditCard, EveryDiesCardIsTheHostWhoseAppearanceSlotOtherFeaturesFill) {
         ASSERT_TRUE(slot) << die->name;
         EXPECT_TRUE(slot->findInChildren("swatch")) << die->name;
         EXPECT_EQ(slot->parent()->parent(), card->object()) << "two levels below the card, as the fields";
+        card->close();
+        frames(1);
+    }
+}
+
+TEST_F(EditCard, TheCardMakesRoomForWhatFillsItsAppearanceRowAndStaysInTheView) {
+    // How deep the row's content is, in card units: none, a few controls, more than the view holds.
+    float depth = 0;
+    scene.extendTemplate(std::string(table::hosts::editCard), [&depth](Scene& s, ObjectRef root) {
+        if (depth <= 0) return;
+        ObjectRef controls = s.create("controls", root->findInChildren(table::slots::dieAppearance));
+        auto mesh = std::make_shared<Mesh>();
+        mesh->positions = {{-0.3f, 0, 0}, {0.3f, 0, -depth}};
+        controls->add<MeshRenderer>().mesh = mesh;
+    });
+    ObjectRef die = restingD20();
+    Camera* cam = scene.mainCamera();
+    for (float d : {0.0f, 0.4f, 1.5f}) {
+        depth = d;
+        kartanimasyonu* card = openCard(die);
+        frames(1);
+        const auto boundsOf = [&](std::string_view name) {
+            return card->object()->findInChildren(name)->get<Renderer>()->worldBounds();
+        };
+        const Bounds backdrop = boundsOf("zemin"), done = boundsOf("kapat"), modifier = boundsOf("modifierfield");
+        const float scale = card->gameObject().worldScale().z;
+        if (d == 0) {
+            EXPECT_LT(modifier.min.z - done.max.z, 0.06f * scale) << "an empty row takes no room";
+        } else {
+            const Bounds row = boundsOf("controls");
+            EXPECT_LT(row.max.z, modifier.min.z) << d;
+            EXPECT_LT(done.max.z, row.min.z) << d;
+        }
+        EXPECT_GT(done.min.z, backdrop.min.z) << d;
+        // The whole card is on screen and takes the presses everywhere on it.
+        const glm::vec3 low = cam->worldToViewport(backdrop.min), high = cam->worldToViewport(backdrop.max);
+        EXPECT_GE(std::min(low.y, high.y), 0.0f) << d;
+        EXPECT_LE(std::max(low.y, high.y), 1.0f) << d;
+        const auto* press = card->gameObject().get<BoxCollider>();
+        EXPECT_NEAR(press->size.z * scale, backdrop.max.z - backdrop.min.z, 1e-3) << d;
+        EXPECT_NEAR(card->gameObject().position().z + press->center.z * scale, (backdrop.max.z + backdrop.min.z) / 2, 1e-3) << d;
         card->close();
         frames(1);
     }
