@@ -145,7 +145,7 @@ void baglanti::openEntryBox() {
         if (auto* field = entry->edittbox ? entry->edittbox->get<InputField>() : nullptr)
         {
             field->contentType = ContentType::Integer;
-            field->placeholder = caption("entrynumber");
+            field->placeholder = "@editor.entrynumber";
         }
 }
 

@@ -136,7 +136,4 @@ float shareThatFits(const TextRenderer& text, float width);
 // Carries nothing and does nothing; templates may hold it.
 class deletefroze : public Cloneable<deletefroze> {};
 
-// The English caption of an editor text key ("title", "label", ...).
-std::string caption(std::string_view key);
-
 }  // namespace zr::editor

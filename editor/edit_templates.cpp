@@ -36,6 +36,7 @@ constexpr float kMaxCardH = 1.72f;
 constexpr float kPreviewX = -0.13f;  // the preview die, left of the frame's centre
 constexpr float kInnerW = kAppearanceRowWidth;  // the fields, the frame and the appearance row
 constexpr float kFieldH = 0.15f;
+constexpr float kFieldPadding = 0.03f;  // between a piece's edge and its text
 constexpr float kPreviewZ = 0.37f, kPreviewH = 0.52f;
 constexpr float kCornerRadius = 0.07f;
 constexpr std::string_view kDoneButton = "kapat";
@@ -91,14 +92,22 @@ ObjectRef makePiece(Scene& scene, ObjectRef parent, std::string name, glm::vec2 
     return piece;
 }
 
-// A text in its parent's plane (the parent already faces the camera).
-TextRenderer& addText(Scene& scene, ObjectRef o, const std::string& text, float size, Colour colour) {
+// Keeps a text no wider than `width` (a translation may be longer than the English).
+void fitTo(ObjectRef o, float width, float size) {
+    auto& fit = o->add<FitText>();
+    fit.width = width;
+    fit.size = size;
+}
+
+// A text in its parent's plane (the parent already faces the camera), at most `width` wide.
+TextRenderer& addText(Scene& scene, ObjectRef o, const std::string& text, float size, Colour colour, float width) {
     scene.noteMarkedText(o, text);
     auto& t = o->add<TextRenderer>();
     t.text = text;
     t.size = size;
     t.color = colour;
     t.depthOffset = kTextLift;
+    fitTo(o, width, size);
     return t;
 }
 
@@ -109,6 +118,7 @@ ObjectRef makeCaption(Scene& scene, ObjectRef face, std::string name, const std:
     auto* t = o->get<TextRenderer>();
     t->anchor = TextAnchor::MiddleLeft;
     t->depthOffset = kTextLift;
+    fitTo(o, kInnerW, size);
     return o;
 }
 
@@ -121,19 +131,15 @@ void makePressable(ObjectRef piece, glm::vec2 size) {
 // A tappable field showing the die's label (or modifier): the piece carries its own text.
 ObjectRef makeField(Scene& scene, ObjectRef face, std::string name, glm::vec2 size, glm::vec3 at, bool num) {
     ObjectRef field = makePiece(scene, face, std::move(name), size, kField, at);
-    constexpr float kTextSize = 0.07f, kPadding = 0.03f;
-    auto& text = addText(scene, field, "", kTextSize, kInk);
+    auto& text = addText(scene, field, "", 0.07f, kInk, size.x - 2 * kFieldPadding);
     text.bold = true;
-    auto& fit = field->add<FitText>();
-    fit.width = size.x - 2 * kPadding;
-    fit.size = kTextSize;
     makePressable(field, size);
     auto& binding = field->add<baglanti>();
     binding.text = field;
     binding.editbox = TemplateRef{std::string(kEditBoxTemplate)};
     binding.num = num;
-    binding.baslik = caption(num ? "modifier" : "label");
-    binding.aciklama = caption(num ? "modifierhelp" : "labelhelp");
+    binding.baslik = num ? "@editor.modifier" : "@editor.label";
+    binding.aciklama = num ? "@editor.modifierhelp" : "@editor.labelhelp";
     return field;
 }
 
@@ -150,25 +156,25 @@ ObjectRef buildCard(Scene& scene) {
     ObjectRef face = scene.create(std::string(kCardFace), root);
     makePiece(scene, face, "zemin", {kCardW, 1}, kFace, {0, 0, 0}, kCornerRadius);
     const float left = -kInnerW / 2;
-    makeCaption(scene, face, "baslik", caption("title"), 0.075f, kInk, {left, kLift, 0.70f});
+    makeCaption(scene, face, "baslik", "@editor.title", 0.075f, kInk, {left, kLift, 0.70f});
     makePiece(scene, face, std::string(kPreviewFrame), {kInnerW, kPreviewH}, kFrame, {0, kLift / 2, kPreviewZ});
 
-    makeCaption(scene, face, "etiketbaslik", caption("label"), 0.048f, kMuted, {left, kLift, 0.05f});
+    makeCaption(scene, face, "etiketbaslik", "@editor.label", 0.048f, kMuted, {left, kLift, 0.05f});
     ObjectRef label = makeField(scene, face, "labelfield", {kInnerW, kFieldH}, {0, kLift, -0.075f}, false);
     ObjectRef hint = scene.create("hint", label);
-    addText(scene, hint, caption("labelhint"), 0.05f, kMuted);
+    addText(scene, hint, "@editor.labelhint", 0.05f, kMuted, kInnerW - 2 * kFieldPadding);
     label->get<baglanti>()->hint = hint;
 
-    makeCaption(scene, face, "modifierbaslik", caption("modifier"), 0.048f, kMuted, {left, kLift, -0.215f});
+    makeCaption(scene, face, "modifierbaslik", "@editor.modifier", 0.048f, kMuted, {left, kLift, -0.215f});
     constexpr float kSignW = 0.2f, kGap = 0.03f;
     const float modifierW = kInnerW - kSignW - kGap;
     ObjectRef modifier = makeField(scene, face, "modifierfield", {modifierW, kFieldH},
                                    {kInnerW / 2 - modifierW / 2, kLift, -0.34f}, true);
     ObjectRef zero = scene.create("hint", modifier);
-    addText(scene, zero, "0", 0.07f, kMuted);
+    addText(scene, zero, "0", 0.07f, kMuted, modifierW - 2 * kFieldPadding);
     modifier->get<baglanti>()->hint = zero;
     ObjectRef sign = makePiece(scene, face, "signbutton", {kSignW, kFieldH}, kSecondary, {left + kSignW / 2, kLift, -0.34f});
-    addText(scene, sign, "±", 0.09f, kInk).bold = true;
+    addText(scene, sign, "±", 0.09f, kInk, kSignW).bold = true;
     makePressable(sign, {kSignW, kFieldH});
     auto& flip = sign->add<baglanti>();
     flip.minus = true;
@@ -179,7 +185,7 @@ ObjectRef buildCard(Scene& scene) {
 
     // The whole face closes the card; the button says so.
     ObjectRef done = makePiece(scene, face, std::string(kDoneButton), kDoneSize, kAccent, {0, kLift, 0});
-    addText(scene, done, caption("done"), 0.065f, kDark).bold = true;
+    addText(scene, done, "@editor.done", 0.065f, kDark, kDoneSize.x - 2 * kFieldPadding).bold = true;
     layoutCard(root);
     return root;
 }
@@ -200,7 +206,7 @@ float rowDepth(ObjectRef row, float cardScale) {
 ObjectRef buildEditBox(Scene& scene) {
     constexpr glm::vec2 kWide{420, style::kControlHeight};
     constexpr glm::vec2 kHalf{200, style::kControlHeight};
-    table::PanelParts parts = table::makeModalPanel(scene, "metinkutusu", caption("label"), {460, 0});
+    table::PanelParts parts = table::makeModalPanel(scene, "metinkutusu", "@editor.label", {460, 0});
     // The camera's overlay dims the table; the panel's own dim only takes the presses.
     if (auto* dim = parts.root->child(0) ? parts.root->child(0)->get<ModalDim>() : nullptr) dim->color.a = 0;
     auto& box = parts.root->add<editbox>();
@@ -208,21 +214,21 @@ ObjectRef buildEditBox(Scene& scene) {
     const Ref<editbox> self = box.ref<editbox>();
 
     Stack column = table::contentColumn(parts);
-    box.aciklama = column.add(makeLabel(scene, parts.panel, caption("labelhelp"), {420, 48}, style::kBodySize,
+    box.aciklama = column.add(makeLabel(scene, parts.panel, "@editor.labelhelp", {420, 48}, style::kBodySize,
                                         style::kMutedText),
                               Stack::Align::Centre);
     box.aciklama->name = "aciklama";
-    ObjectRef field = column.add(makeInputField(scene, parts.panel, caption("entrylabel"), ContentType::Standard, kWide),
+    ObjectRef field = column.add(makeInputField(scene, parts.panel, "@editor.entrylabel", ContentType::Standard, kWide),
                                  Stack::Align::Centre);
     field->name = "edittbox";
     box.edittbox = field;
     column.gap(style::kSpacing);
     ObjectRef buttons = column.addRow(scene, style::kControlHeight, "buttons");
     Stack row(buttons, Stack::Direction::Right, 0, 20);
-    row.add(makeButton(scene, buttons, caption("cancel"), [self] {
+    row.add(makeButton(scene, buttons, "@common.cancel", [self] {
         if (self) self->cancel();
     }, false, kHalf))->name = "cancel";
-    row.add(makeButton(scene, buttons, caption("ok"), [self] {
+    row.add(makeButton(scene, buttons, "@common.ok", [self] {
         if (self) self->ok();
     }, true, kHalf))->name = "ok";
     row.centre();

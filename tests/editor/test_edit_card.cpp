@@ -395,7 +395,7 @@ TEST_F(EditCard, TheEntryBoxWritesTheCardWhichWritesTheDie) {
     EXPECT_TRUE(overlay()->activeSelf());
     EXPECT_TRUE(table::isLocked(scene));
     EXPECT_FALSE(table::startsWith(box->gameObject().name, "edit"));
-    EXPECT_EQ(box->baslik->get<UiText>()->text, editor::caption("label"));
+    EXPECT_EQ(box->baslik->get<UiText>()->text, "Label");  // the marked title, translated
     typeInto(box, "attack");
     box->ok();
     frames(1);
@@ -413,6 +413,8 @@ TEST_F(EditCard, TheEntryBoxWritesTheCardWhichWritesTheDie) {
     // Cancel changes nothing and hides the overlay.
     box = openBox(card, "modifierfield");
     EXPECT_EQ(box->edittbox->get<InputField>()->contentType, ContentType::Integer);
+    EXPECT_EQ(box->baslik->get<UiText>()->text, "Modifier");
+    EXPECT_EQ(box->edittbox->get<InputField>()->placeholder, "Whole number");
     typeInto(box, "9");
     box->cancel();
     frames(1);
