@@ -47,7 +47,7 @@ constexpr float kHelpText = kHelpWidth - 2 * style::kPadding - kBullet;  // besi
 constexpr float kHelpLineSpacing = 1.45f;
 
 // The help's points, in order; each is a key of the language table.
-constexpr std::string_view kHelpPoints[] = {"@help.add",   "@help.shake", "@help.space", "@help.drag",
+constexpr std::string_view kHelpPoints[] = {"@help.add",   "@help.shake", "@help.space", "@help.drag", "@help.edit",
                                             "@help.scale", "@help.keys",  "@help.total"};
 
 // Lays the help's points out by the lines their texts take. Translations are
