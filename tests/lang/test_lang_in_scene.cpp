@@ -7,6 +7,7 @@
 #include "lang_fixture.h"
 #include "platform/core/object.h"
 #include "platform/ui/builders.h"
+#include "platform/ui/painter.h"
 #include "settings/settings.h"
 #include "table/keys.h"
 #include "table/panel_opener.h"
@@ -64,6 +65,39 @@ TEST_F(LangScene, ChoosingALanguageRebuildsTheSettingsPanelInIt) {
     ASSERT_TRUE(settingsPanel());
     EXPECT_EQ(settingsTitle(), "Ayarlar");
     EXPECT_EQ(languageDropdown()->captionText, "turkish");
+    EXPECT_EQ(scene.findAllWithTag(table::tags::froze).size(), 1u);
+}
+
+TEST_F(LangScene, APointerChoiceInTheOpenListRebuildsThePanelInThatLanguage) {
+    prefs.set(table::keys::language, "english");
+    openSettingsWithS();
+    ObjectRef old = settingsPanel();
+    Dropdown* dropdown = languageDropdown();
+    ASSERT_TRUE(dropdown);
+    float k = 0;
+    UiRect closed{};
+    for (const UiNode& n : collectUiNodes(scene)) {
+        if (n.object != &dropdown->gameObject()) continue;
+        k = n.pixelsPerUnit;
+        closed = n.rect;
+    }
+    ASSERT_GT(k, 0);
+    // Press and release on the dropdown, then on "german" in its list, as a player does.
+    auto pressAt = [&](glm::vec2 canvasPoint) {
+        scene.input().movePointer(canvasPoint * k);
+        frames(1);
+        scene.input().pressButton(Button::Primary);
+        frames(1);
+        scene.input().releaseButton(Button::Primary);
+        frames(1);
+    };
+    pressAt(closed.center());
+    ASSERT_TRUE(dropdown->isOpen());
+    pressAt(dropdown->listLayout().item(2).center());
+    EXPECT_EQ(prefs.get(table::keys::language), "german");
+    EXPECT_FALSE(old);
+    ASSERT_TRUE(settingsPanel());
+    EXPECT_EQ(settingsTitle(), "Einstellungen");
     EXPECT_EQ(scene.findAllWithTag(table::tags::froze).size(), 1u);
 }
 
