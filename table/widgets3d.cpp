@@ -140,12 +140,35 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
     return tile;
 }
 
+namespace {
+// The line break a corner group has on the scene's screen now.
+int columnsFor(const cornergroup& group) {
+    const Screen& screen = group.scene().screen();
+    return screen.height >= screen.width ? group.portraitColumns : 0;
+}
+}  // namespace
+
+glm::vec3 cornergroup::place(int i) const {
+    const int columns = columnsFor(*this);
+    if (columns <= 0) return first + static_cast<float>(i) * step;
+    return first + static_cast<float>(i % columns) * step + static_cast<float>(i / columns) * portraitRow;
+}
+
+void cornergroup::onAfterFrame() {
+    // Only a group that turns lays its tiles out again; the others keep what their builders placed.
+    const int columns = columnsFor(*this);
+    if (portraitColumns <= 0 || columns == laidOutColumns_) return;
+    laidOutColumns_ = columns;
+    int i = 0;
+    for (ObjectRef tile : gameObject().children()) tile->setLocalPosition(place(i++));
+}
+
 ObjectRef addCornerTile(Scene& scene, std::string_view groupName, std::string name, const std::string& glyph,
                         const TileStyle& style) {
     for (cornergroup* group : scene.findComponents<cornergroup>(true)) {
         if (group->gameObject().name != groupName) continue;
         ObjectRef tile = makeTile(scene, group->object(), std::move(name), glyph, kTileSize, style);
-        tile->setLocalPosition(group->first + static_cast<float>(group->count++) * group->step);
+        tile->setLocalPosition(group->place(group->count++));
         return tile;
     }
     log::warn("no corner group named '" + std::string(groupName) + "' for the tile '" + name + "'");

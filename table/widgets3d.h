@@ -47,12 +47,24 @@ inline constexpr float kTileSize = 0.2f;
 inline constexpr float kTileGap = 0.03f;
 
 // A corner group lays the tiles added to it out in a line from its corner:
-// tile i sits at `first` + i × `step`, in the group's local axes.
+// tile i sits at `first` + i × `step`, in the group's local axes. With
+// `portraitColumns` set, on screens at least as high as wide (where a long row
+// would run into the add-dice bar) the line breaks after that many tiles and
+// goes on one `portraitRow` further; it turns whenever the window does.
 class cornergroup : public Cloneable<cornergroup> {
 public:
     glm::vec3 first{0};
     glm::vec3 step{0};
+    int portraitColumns = 0;  // 0: one line in every shape
+    glm::vec3 portraitRow{0};
     int count = 0;  // tiles placed so far
+
+    // Where tile i stands for the scene's screen now.
+    glm::vec3 place(int i) const;
+    void onAfterFrame() override;
+
+private:
+    int laidOutColumns_ = 0;  // the line break the tiles stand at (0: none)
 };
 
 // Adds a kTileSize tile to the next place of the named corner group (found
