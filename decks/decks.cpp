@@ -1,6 +1,8 @@
 #include "decks/decks.h"
 
+#include "decks/deck_screen.h"
 #include "decks/floating_d20.h"
+#include "decks/screens.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
@@ -9,6 +11,7 @@
 #include "table/dice_templates.h"
 #include "table/die.h"
 #include "table/table.h"
+#include "table/widgets3d.h"
 
 namespace zr::decks {
 
@@ -72,7 +75,22 @@ void buildDeckShelf(Scene& scene) {
     shelf->add<deckshelf>();
 }
 
+// The deck buttons, in the top-right group after the spell book: the picture
+// deck (the one tagged "tarotbtn") and the playing cards.
+void addDeckButtons(Scene& scene) {
+    if (ObjectRef b = table::addCornerTile(scene, table::names::tarot, std::string(kPictureDeckButton), "☾")) {
+        b->tag = std::string(table::tags::deckButton);
+        b->add<tarotbutton>().deck = std::string(kPictureDeck);
+    }
+    if (ObjectRef b = table::addCornerTile(scene, table::names::tarot, std::string(kPlayingDeckButton), "♠")) {
+        auto& button = b->add<tarotbutton>();
+        button.deck = std::string(kPlayingDeck);
+        button.useplayingcards = true;
+    }
+}
+
 void extendMainScene(Scene& scene) {
+    addDeckButtons(scene);
     buildDeckShelf(scene);
     buildFloatingD20(scene);
 }
@@ -81,6 +99,7 @@ void extendMainScene(Scene& scene) {
 
 void registerDecks(Scene& scene) {
     scene.registerTemplate(std::string(kD20Clone), buildClone);
+    registerScreens(scene);
     scene.extendScene(std::string(table::kMainScene), extendMainScene);
 }
 

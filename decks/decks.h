@@ -26,6 +26,10 @@ inline constexpr std::string_view kPlayingDeck = "playingcards";
 inline constexpr std::string_view kPlayingCardPictures = "playingcards/";
 inline constexpr std::string_view kDrawClips = "audio/kart/";
 
+// The deck buttons' names in the top-right group.
+inline constexpr std::string_view kPictureDeckButton = "tarotbutton";
+inline constexpr std::string_view kPlayingDeckButton = "kartbutton";
+
 // Height of the deck shelf (the main scene's object tagged "deckof") and of a
 // deck screen's root: the screens stand there, above the camera, and show
 // their content below it. The shelf is lowered to kDeckShelfLowered while a

@@ -82,6 +82,8 @@ void randomrotation::keepInView() {
 
 void randomrotation::orientLabel() {
     if (!katsayi) return;
+    // Under an open deck screen the label would show through its dimming: hide it meanwhile.
+    if (auto* text = katsayi->get<TextRenderer>()) text->enabled = !(domt && roundHalfEven(domt->position().y) == 13);
     const glm::quat q = gameObject().rotation();
     katsayi->setRotation(quatFromEuler({90, 0, -q.z}));
     katsayi->setPosition(gameObject().position() + katsayiofset);

@@ -112,6 +112,13 @@ private:
     bool loggedMissingEnglish_ = false;
 };
 
+// A playing-card deck as read from its deck file: three index-aligned lists.
+struct PlayingCards {
+    std::vector<std::string> pictures;  // texture names under the deck's picture folder
+    std::vector<std::string> names;     // the English card names, title-cased
+    std::vector<std::string> texts;     // each card's text in the chosen language ("" when it has none)
+};
+
 // ---- components ----
 
 // The language tables (on the object named "dil").
@@ -132,7 +139,30 @@ public:
     // language); the key itself when no entry has it or the file is unusable.
     std::string getlanguageveriable(const std::string& key, const std::string& language);
 
-    // Deck readers take their tables from tables(deckPath).table(language).
+    // ---- the deck readers (lang/deck_readers.cpp) ----
+    // A deck file has the shape of the language file without "languages": one
+    // table per language, "english" serving the others. Each reader extracts
+    // its table into yazilarDeck. A deck file that is missing, does not parse
+    // or has neither the language nor "english" is a failure (logged).
+
+    // Extracts the language's table of the deck file at deckPath into yazilarDeck.
+    void refreshdecklanguagedata(const std::string& deckPath, const std::string& language);
+    // The text of the last entry named exactly `name` in the language's table;
+    // "null" when no entry has that name; nullopt on failure.
+    std::optional<std::string> getdeckveriable(const std::string& name, const std::string& deckPath,
+                                               const std::string& language);
+    // The playing-card deck: the card list is the table `cardListName`
+    // ("english" when the file has none); its entries with a "playingcard"
+    // attribute are the cards, their "name" title-cased. Each named entry of the
+    // language's table gives its text to the card its title-cased "name"
+    // names (first such card; a later entry overwrites). nullopt on failure,
+    // on a card without "name", and on a language entry that names no card.
+    // A card that no entry names keeps an empty text.
+    std::optional<PlayingCards> getplayingcard(const std::string& deckPath, const std::string& cardListName,
+                                               const std::string& language);
+    // The number of entries of the language's table of the deck file; 0 on
+    // failure. `text` is not read.
+    int getplayingcardcount(const std::string& text, const std::string& deckPath, const std::string& language);
 
     // The parsed file at a resource path ("aaDil", a deck file), loaded on
     // first use and kept with every table extracted from it. Shared by copies.

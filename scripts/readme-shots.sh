@@ -24,6 +24,16 @@ for size in 1280x720 720x1280; do
     printf 'frames 3\nclick buyubutonu\nframes 3\nscreenshot %s\n' "$out/spell-$size.png" > "$tmp/spell.txt"
     SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" --prefs "$tmp/spell.sqlite3" --seed 3 --script "$tmp/spell.txt"
 done
+# A drawn picture card (seed 30 draws the card with the longest text) and a playing card, in English.
+for size in 1280x720 720x1280; do
+    for deck in tarotbutton:deck-picture:30 kartbutton:deck-playing:5; do
+        button=${deck%%:*}; rest=${deck#*:}; name=${rest%%:*}; seed=${rest#*:}
+        printf 'frames 3\nclick %s\nframes 30\nscreenshot %s\n' "$button" "$out/$name-$size.png" > "$tmp/deck.txt"
+        rm -f "$tmp/deck.sqlite3"
+        LC_ALL=en_US.UTF-8 SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy "$bin" --size "$size" \
+            --prefs "$tmp/deck.sqlite3" --seed "$seed" --script "$tmp/deck.txt"
+    done
+done
 rm -rf "$tmp"
 
 # The set panel with five saved sets, made through the panel as a player makes them.

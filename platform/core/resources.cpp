@@ -24,6 +24,7 @@ TexturePtr Resources::texture(std::string_view path, ImageCodec& codec) {
         return nullptr;
     }
     auto tex = std::make_shared<Texture>(std::move(*image));
+    tex->name = std::filesystem::path(std::string(path)).stem().string();
     textures_.emplace(std::string(path), tex);
     return tex;
 }

@@ -22,6 +22,7 @@ public:
     const Image& image() const { return image_; }
     std::uint64_t version() const { return version_; }
     bool smooth = true;  // linear filtering
+    std::string name;    // a packaged texture's resource name, without folder or extension
 
 private:
     Image image_;

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "../app/scripted_run.h"
 #include "app/runner.h"
 #include "platform/audio/audio.h"
 #include "platform/core/object.h"
@@ -31,19 +32,7 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     void play(const std::string& script, const std::function<void(Scene&)>& check) {
-        const fs::path file = dir / "script.txt";
-        std::ofstream(file) << script;
-        app::Options options;
-        options.headless = true;
-        options.script = file;
-        options.prefs = dir / "prefs.sqlite3";
-        options.seed = 3;
-        app::App app(options);
-        ASSERT_TRUE(app.start());
-        while (app.frame()) {
-        }
-        check(app.scene());
-        EXPECT_EQ(app.finish(), app::kExitOk);
+        zr::testing::runScript(dir, script, check);
     }
 
     fs::path dir;
