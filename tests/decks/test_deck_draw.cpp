@@ -132,6 +132,13 @@ TEST_F(DeckDraw, FailuresShowErrorOrKeepTheTemplate) {
     frames(1);
 
     decks::tarotbutton& p = pictures();
+    p.deck = "playingcards";  // pictures the picture deck file has no entry for
+    press(p);
+    ASSERT_TRUE(picture(p));
+    EXPECT_EQ(text(p.txt), "null");
+    EXPECT_EQ(text(p.txtbas), "null");
+    frames(1);
+
     p.deck = "spells";  // a deck folder without a single picture
     press(p);
     EXPECT_TRUE(p.tumkartlar.empty());

@@ -75,7 +75,7 @@ TEST_F(DecksEndToEnd, DrawFromEachDeckInEnglishAndTurkish) {
             EXPECT_NE(textIn(screen, "aciklama"), "null");
             EXPECT_TRUE(table::isLocked(scene));
         });
-        // The playing cards, then Escape: the screen is gone and the table free.
+        // The playing cards.
         run("frames 5\nclick kartbutton\nframes 30\n", language, [&](Scene& scene) {
             ObjectRef screen = openScreen(scene);
             ASSERT_TRUE(screen) << language;
@@ -86,10 +86,14 @@ TEST_F(DecksEndToEnd, DrawFromEachDeckInEnglishAndTurkish) {
             EXPECT_EQ(textIn(screen, "aciklama"), deck->texts[static_cast<std::size_t>(at - deck->names.begin())]);
         });
     }
-    run("frames 5\nclick kartbutton\nframes 30\nkey tap escape\nframes 5\n", "turkish", [&](Scene& scene) {
-        EXPECT_FALSE(openScreen(scene));
-        EXPECT_FALSE(table::isLocked(scene));
-    });
+    // Escape or the close control: the screen is gone and the table free.
+    for (const char* close : {"key tap escape", "click destekapat"}) {
+        run(std::string("frames 5\nclick kartbutton\nframes 30\n") + close + "\nframes 5\n", "turkish",
+            [&](Scene& scene) {
+                EXPECT_FALSE(openScreen(scene)) << close;
+                EXPECT_FALSE(table::isLocked(scene)) << close;
+            });
+    }
 }
 
 TEST_F(DecksEndToEnd, CloneTheFloatingD20ThreeTimesAndReset) {
