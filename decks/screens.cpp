@@ -231,7 +231,7 @@ ObjectRef buildPortrait(Scene& s) {
     shape.stripBottom = 250;
     shape.stripScale = 0.8f;
     shape.freeBottom = 0.27f;
-    shape.freeTop = 0.2f;  // the corner buttons stand in rows of two there
+    shape.freeTop = 0.14f;  // the corner buttons stand in two rows there
     return buildScreen(s, shape);
 }
 

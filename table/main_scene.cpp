@@ -169,10 +169,10 @@ void buildMainScene(Scene& s) {
     ObjectRef cam = buildCamera(s);
     ObjectRef plus = buildAddDiceGroup(s);
     // The top-right group fills leftwards from its corner with the other features' buttons;
-    // on portrait screens, where the add-dice bar takes most of the top edge, in rows of two.
+    // on portrait screens, where the add-dice bar takes most of the top edge, in rows of three.
     ObjectRef topRight =
         makeCornerGroup(s, names::tarot, {-kCornerInset, 0, -kCornerInset}, {-(kTile + kGap), 0, 0});
-    topRight->get<cornergroup>()->portraitColumns = 2;
+    topRight->get<cornergroup>()->portraitColumns = 3;
     topRight->get<cornergroup>()->portraitRow = {0, 0, -(kTile + kGap)};
     ObjectRef total = buildTotalGroup(s, general);
     auto& anchors = s.create("layout")->add<plusgroupscript>();

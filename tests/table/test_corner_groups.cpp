@@ -1,4 +1,4 @@
-// The top-right corner group: a row on landscape screens, rows of two on
+// The top-right corner group: a row on landscape screens, rows of three on
 // portrait ones, laid out again when the window turns.
 #include <cmath>
 #include <glm/vec2.hpp>
@@ -28,13 +28,13 @@ protected:
     }
 };
 
-TEST_F(CornerGroups, TheTopRightGroupIsARowInLandscapeAndRowsOfTwoInPortrait) {
+TEST_F(CornerGroups, TheTopRightGroupIsARowInLandscapeAndRowsOfThreeInPortrait) {
     const std::size_t n = tiles().size();
     ASSERT_GE(n, 3u);
     auto expected = [&](bool portrait) {
         std::vector<glm::ivec2> cells;
         for (int i = 0; i < static_cast<int>(n); ++i)
-            cells.push_back(portrait ? glm::ivec2(-(i % 2), -(i / 2)) : glm::ivec2(-i, 0));
+            cells.push_back(portrait ? glm::ivec2(-(i % 3), -(i / 3)) : glm::ivec2(-i, 0));
         return cells;
     };
     EXPECT_EQ(grid(), expected(false));
