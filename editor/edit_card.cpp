@@ -85,6 +85,16 @@ void kartanimasyonu::onCreated() {
     if (!ignorescale) rescale();
 }
 
+// Another feature showed or hid rows of the card after it was laid out: lay it
+// out again, keep the new size as the creation size, and put the preview back
+// where the layout now wants it.
+void kartanimasyonu::refit() {
+    layoutCard(object());
+    scal = gameObject().localScale();
+    getdicedata();
+    if (!ignorescale) rescale();
+}
+
 void kartanimasyonu::getdicedata() {
     GameObject* die = spesificdie.get();
     if (!die) return;

@@ -195,6 +195,7 @@ float rowDepth(ObjectRef row, float cardScale) {
     float lowest = row->position().z;
     std::function<void(ObjectRef)> visit = [&](ObjectRef o) {
         for (const ObjectRef& child : o->children()) {
+            if (!child->activeSelf()) continue;  // hidden content takes no room
             if (const Renderer* r = child->get<Renderer>()) lowest = std::min(lowest, r->worldBounds().min.z);
             visit(child);
         }

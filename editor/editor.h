@@ -50,7 +50,7 @@ inline constexpr std::string_view kCardTemplate = table::hosts::editCard;
 inline constexpr std::string_view kEditBoxTemplate = "editor/editbox";
 
 inline constexpr std::string_view kCardFace = "yuz";
-inline constexpr float kAppearanceRowWidth = 0.68f;
+inline constexpr float kAppearanceRowWidth = table::slots::dieAppearanceWidth;
 // The preview copy's texts are drawn on this layer while "yazilar" is hidden.
 inline constexpr std::string_view kPreviewTextLayer = "onizleme";
 
@@ -61,7 +61,7 @@ void registerEditor(Scene& scene);
 
 // The edit card, on the card's root. Instantiated at (0, 10, 0), the camera's
 // own position: its face lies lower, between the camera and the table.
-class kartanimasyonu : public Cloneable<kartanimasyonu> {
+class kartanimasyonu : public Cloneable<kartanimasyonu>, public table::DieCard {
 public:
     ObjectRef spesificdie;   // the die being edited; set right after the card is made
     ObjectRef createddie;    // the preview copy, a child of the card; none before the first preview
@@ -80,6 +80,12 @@ public:
     // Closes as a press on the card does: shows the texts, hides the edit groups,
     // destroys the other modal objects and the card.
     void close();
+
+    // The controls in the appearance row see the card as this.
+    ObjectRef editedDie() const override { return spesificdie; }
+    ObjectRef previewCopy() const override { return createddie; }
+    void refreshPreview() override { getdicedata(); }
+    void refit() override;
 
     void onCreated() override;
     void onFrame() override;

@@ -136,9 +136,7 @@ void themeselector::onCreated() {
     clampTexts();
 }
 
-// A die's own colour. Applying it unchanged on the first frame would give a die
-// that follows the common text colour a colour of its own, so the picker starts
-// from what it shows.
+// A die's own colour; a die that has none yet shows the common text colour.
 void themeselector::startDieMode() {
     auto* die = dieOf(spesifcdie);
     if (!die) return;
@@ -146,7 +144,6 @@ void themeselector::startDieMode() {
     if (!diebackcolor && c.a == 0) c = table::publicTextColour(scene().prefs());
     setSwatch(c);
     setSliders(c);
-    mycolor = Colour::fromBytes(toChannel(c.r), toChannel(c.g), toChannel(c.b));
     if (table::DieCard* card = table::dieCardOf(gameObject())) card->refreshPreview();
 }
 

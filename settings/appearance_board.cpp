@@ -118,21 +118,38 @@ ObjectRef makeSlider(Scene& scene, ObjectRef parent, std::string name, glm::vec3
     return knob;
 }
 
-// A picker: caption, swatch, three sliders with their values, eight presets.
-// Its rows start at `top` and run `pickerHeight()` down.
+// Where a picker's parts go, from its top-left corner (board units).
+struct PickerShape {
+    float swatch;          // edge of the swatch
+    glm::vec2 swatchAt;    // its centre (x, z)
+    float trackLeft;       // where the tracks start
+    float presetSize;
+    float presetZ;         // the presets' row
+    float height;          // what the picker takes, top to bottom
+};
+// On the board: a large swatch left of the sliders.
+constexpr PickerShape kBoardPicker{0.24f, {0.12f, -0.2f}, 0.36f, 0.12f, -0.47f, 0.56f};
+// On a card, narrower: a small swatch at the end of the caption's line.
+constexpr PickerShape kCardPicker{0.09f, {0, 0}, 0.1f, 0.1f, -0.42f, 0.49f};
+
+// A picker: caption, swatch, three sliders with their values, eight presets,
+// hanging down from `top`. A swatchAt.x of 0 puts the swatch at the right end.
 ObjectRef addPicker(Scene& scene, ObjectRef board, std::string name, const std::string& caption, float top,
-                    float left, float width, const std::array<Colour, 8>& presets, const std::string& presetPrefix) {
+                    float left, float width, const PickerShape& shape, const std::array<Colour, 8>& presets,
+                    const std::string& presetPrefix) {
     ObjectRef section = scene.create(name, board);
     section->setLocalPosition({left, 0, top});
     makeText(scene, section, "caption", caption, {0, 2 * kLift, 0}, 0.06f, kCaption);
 
-    const float swatch = 0.24f;
+    const float swatch = shape.swatch;
+    const glm::vec3 swatchAt{shape.swatchAt.x > 0 ? shape.swatchAt.x : width - swatch / 2, 0, shape.swatchAt.y};
     // A hairline round the swatch, so black and dark colours read as a swatch.
-    makeRect(scene, section, "swatchedge", {swatch / 2, kLift / 2, -0.2f}, swatch + 0.016f, swatch + 0.016f, kMuted);
-    ObjectRef picker = makeRect(scene, section, "swatch", {swatch / 2, kLift, -0.2f}, swatch, swatch, kBlack);
+    makeRect(scene, section, "swatchedge", swatchAt + glm::vec3(0, kLift / 2, 0), swatch + 0.016f, swatch + 0.016f,
+             kMuted);
+    ObjectRef picker = makeRect(scene, section, "swatch", swatchAt + glm::vec3(0, kLift, 0), swatch, swatch, kBlack);
     auto& selector = picker->add<themeselector>();
 
-    const float trackLeft = swatch + 0.12f;
+    const float trackLeft = shape.trackLeft;
     const float trackLength = std::max(0.2f, width - trackLeft - 0.2f);
     const char* channels[3] = {"R", "G", "B"};
     ObjectRef texts[3], knobs[3];
@@ -151,18 +168,19 @@ ObjectRef addPicker(Scene& scene, ObjectRef board, std::string name, const std::
     selector.gb = knobs[1];
     selector.bb = knobs[2];
 
-    const float step = (width - kPresetSize) / 7;
+    const float size = shape.presetSize;
+    const float step = (width - size) / 7;
     for (std::size_t i = 0; i < presets.size(); ++i) {
-        ObjectRef tile = table::makeTile(scene, section, presetPrefix + std::to_string(i), "", kPresetSize,
+        ObjectRef tile = table::makeTile(scene, section, presetPrefix + std::to_string(i), "", size,
                                          swatchStyle(presets[i]));
-        tile->setLocalPosition({kPresetSize / 2 + step * static_cast<float>(i), kLift, -0.47f});
+        tile->setLocalPosition({size / 2 + step * static_cast<float>(i), kLift, shape.presetZ});
         auto& preset = tile->add<colourpreset>();
         preset.picker = picker;
         preset.colour = presets[i];
     }
     return picker;
 }
-constexpr float kPickerHeight = 0.56f;
+constexpr float kPickerHeight = kBoardPicker.height;
 
 // An inert sample die: shown, never thrown, counted or shadowed.
 ObjectRef makeSampleDie(Scene& scene, ObjectRef parent, glm::vec3 at) {
@@ -229,11 +247,11 @@ ObjectRef buildBoard(Scene& scene) {
     close->add<boardclose>();
 
     ObjectRef background = addPicker(scene, root, "backgroundpicker", "@appearance.table", top - 0.16f, left, width,
-                                     kBackgroundPresets, "tablepreset");
+                                     kBoardPicker, kBackgroundPresets, "tablepreset");
     background->get<themeselector>()->ispublic = true;
 
     ObjectRef text = addPicker(scene, root, "textpicker", "@appearance.numbers", top - 0.2f - kPickerHeight, left, width,
-                               kTextPresets, "numberpreset");
+                               kBoardPicker, kTextPresets, "numberpreset");
     auto* textSelector = text->get<themeselector>();
     textSelector->ispublic = true;
     textSelector->textcolor = true;
@@ -242,6 +260,56 @@ ObjectRef buildBoard(Scene& scene) {
     addSkinRow(scene, root, top - 0.24f - 2 * kPickerHeight, left, sample);
     textSelector->spesifcdie = sample;
     return root;
+}
+
+// On a card: the numbers' colour for every die, then in one place the body
+// colour of a custom die or the skin of a themed one (a coin has neither).
+class cardappearance : public Cloneable<cardappearance> {
+public:
+    void onCreated() override {
+        table::DieCard* card = table::dieCardOf(gameObject());
+        const ObjectRef die = card ? card->editedDie() : ObjectRef();
+        const std::string kind = die ? std::string(die->name.str()) : std::string();
+        const bool custom = table::startsWith(kind, "d_");
+        const bool coin = table::startsWith(kind, "coin");
+        if (ObjectRef body = gameObject().findInChildren("bodypicker")) body->setActive(custom);
+        if (ObjectRef skin = gameObject().findInChildren("ownskin")) skin->setActive(!custom && !coin);
+        if (card) card->refit();
+    }
+};
+
+// The card's controls are the board's in their narrow shape, drawn this much smaller.
+constexpr float kCardScale = 0.7f;
+
+void addOwnSkinRow(Scene& scene, ObjectRef parent, float top, float left) {
+    ObjectRef row = scene.create("ownskin", parent);
+    row->setLocalPosition({left, 0, top});
+    makeText(scene, row, "caption", "@appearance.ownskin", {0, 2 * kLift, 0}, 0.06f, kCaption);
+    const float button = 0.12f;
+    ObjectRef back = table::makeTile(scene, row, "back", "◀", button);
+    back->setLocalPosition({button / 2, kLift, -0.13f});
+    ObjectRef number = makeText(scene, row, "skinnumber", "", {button + 0.1f, 2 * kLift, -0.13f}, 0.07f, kCaption,
+                                TextAnchor::MiddleCenter);
+    ObjectRef forward = table::makeTile(scene, row, "forward", "▶", button);
+    forward->setLocalPosition({1.5f * button + 0.2f, kLift, -0.13f});
+    for (ObjectRef b : {back, forward}) b->add<skinselectorbuttons>().name = number;
+}
+
+void addCardRows(Scene& scene, ObjectRef card) {
+    ObjectRef slot = card->findInChildren(table::slots::dieAppearance);
+    if (!slot) return;
+    slot->add<cardappearance>();
+    ObjectRef rows = scene.create("appearance", slot);
+    rows->setLocalScale(glm::vec3(kCardScale));
+    const float width = table::slots::dieAppearanceWidth / kCardScale;
+    const float left = -width / 2;
+    addPicker(scene, rows, "numberpicker", "@appearance.dienumbers", -0.04f, left, width, kCardPicker, kTextPresets,
+              "dienumber");
+    const float second = -0.08f - kCardPicker.height;
+    ObjectRef body = addPicker(scene, rows, "bodypicker", "@appearance.body", second, left, width, kCardPicker,
+                               kTextPresets, "diebody");
+    body->get<themeselector>()->diebackcolor = true;
+    addOwnSkinRow(scene, rows, second, left);
 }
 
 void addBoardRow(Scene& scene, ObjectRef root) {
@@ -279,6 +347,7 @@ ObjectRef openAppearanceBoard(Scene& scene) {
 void registerAppearance(Scene& scene) {
     scene.registerTemplate(std::string(kAppearanceBoard), buildBoard);
     scene.extendTemplate(std::string(table::hosts::settingsPanel), addBoardRow);
+    scene.extendTemplate(std::string(table::hosts::editCard), addCardRows);
     scene.extendScene(std::string(table::kMainScene), addFloorComponent);
 }
 

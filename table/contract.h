@@ -49,6 +49,9 @@ inline constexpr std::string_view language = "languageslot";         // settings
 inline constexpr std::string_view publicColours = "colourslot";      // settings panel: background and text colours
 inline constexpr std::string_view publicSkins = "skinslot";          // settings panel: theme stepping, skins on/off
 inline constexpr std::string_view dieAppearance = "appearanceslot";  // edit card: the die's colours and skin
+// The edit card's appearance row: its origin is the middle of its top edge, its
+// content hangs below it (towards -z) at most this many card units wide.
+inline constexpr float dieAppearanceWidth = 0.68f;
 // A row in a settings panel slot lines up with the panel's own rows: a caption
 // this wide on the left, then its controls. The slot is stacked as a row once
 // its height is set.
@@ -81,6 +84,7 @@ public:
     virtual ObjectRef editedDie() const = 0;    // none once the die is gone
     virtual ObjectRef previewCopy() const = 0;  // none before the first preview
     virtual void refreshPreview() = 0;          // replaces the preview by a fresh copy of the die
+    virtual void refit() = 0;                   // lays the card out again after its rows were shown or hidden
 };
 // The card `object` sits on: the nearest DieCard on it or its parents, or nullptr.
 DieCard* dieCardOf(GameObject& object);

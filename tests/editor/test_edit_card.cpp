@@ -140,8 +140,11 @@ TEST_F(EditCard, TheCardMakesRoomForWhatFillsItsAppearanceRowAndStaysInTheView) 
     // How deep the row's content is, in card units: none, a few controls, more than the view holds.
     float depth = 0;
     scene.extendTemplate(std::string(table::hosts::editCard), [&depth](Scene& s, ObjectRef root) {
+        // Only this test's controls: what other features put in the row is hidden.
+        ObjectRef row = root->findInChildren(table::slots::dieAppearance);
+        for (const ObjectRef& other : row->children()) other->setActive(false);
         if (depth <= 0) return;
-        ObjectRef controls = s.create("controls", root->findInChildren(table::slots::dieAppearance));
+        ObjectRef controls = s.create("controls", row);
         auto mesh = std::make_shared<Mesh>();
         mesh->positions = {{-0.3f, 0, 0}, {0.3f, 0, -depth}};
         controls->add<MeshRenderer>().mesh = mesh;
@@ -267,6 +270,10 @@ TEST_F(EditCard, ThePreviewIsNoTableDieTakesNoPressesAndLeavesTheShadowAlone) {
 }
 
 TEST_F(EditCard, ThePreviewsValueAndLabelAndTheFieldsStayInsideTheCardWhateverTheirLength) {
+    // The card at its full size: other features' rows hidden.
+    scene.extendTemplate(std::string(table::hosts::editCard), [](Scene&, ObjectRef root) {
+        for (const ObjectRef& other : root->findInChildren(table::slots::dieAppearance)->children()) other->setActive(false);
+    });
     const char* labels[] = {"", "attack", "fire damage against the undead of the northern marsh"};
     // The die at the view's right edge shows its value on its left; the preview does not follow it.
     for (float x : {0.0f, 1.7f}) {
@@ -336,8 +343,9 @@ TEST_F(EditCard, TheCardKeepsItsSizeOnScreenAsTheViewChanges) {
         scene.mainCamera()->orthographicSize = c.orthographicSize;
         scene.find("Main Camera")->get<table::ResponsiveCamera>()->enabled = false;  // keep the test's view
         frames(1);
-        EXPECT_NEAR(root->localScale().x, c.expected, 1e-4) << c.what;
-        EXPECT_NEAR(root->localScale().z, c.expected, 1e-4) << c.what;
+        // The creation scale: below 1 when the filled card was drawn smaller to fit the view.
+        EXPECT_NEAR(root->localScale().x, c.expected * card->scal.x, 1e-4) << c.what;
+        EXPECT_NEAR(root->localScale().z, c.expected * card->scal.z, 1e-4) << c.what;
         EXPECT_NEAR(root->localScale().y, 1.0f, 1e-6) << c.what;  // the face stays at its height
         scene.destroy(root);
         frames(1);

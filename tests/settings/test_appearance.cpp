@@ -10,7 +10,9 @@
 #include "platform/input/input.h"
 #include "platform/render/camera.h"
 #include "settings/appearance.h"
+#include "editor/editor.h"
 #include "table/keys.h"
+#include "table/spawning.h"
 
 namespace zr::testing {
 namespace {
@@ -228,6 +230,62 @@ TEST_F(Appearance, ADiesOwnSkinStepsOnlyWhenItHoldsANumberAndNeverOverflows) {
         table::panelSweep(scene);
         frames(1);
     }
+}
+
+// A die's own card: the card's rows edit that die only.
+class CardAppearance : public Appearance {
+protected:
+    ObjectRef openCard(ObjectRef die) {
+        ObjectRef card = scene.instantiate(TemplateRef{std::string(table::hosts::editCard)}, {0, 10, 0});
+        card->get<editor::kartanimasyonu>()->spesificdie = die;
+        frames(1);
+        return card;
+    }
+    ObjectRef customDie() {
+        ObjectRef die = table::spawnCustomDie(scene, TemplateRef{table::templatePathFor("d_custom")}, 7, "7");
+        frames(1);
+        return die;
+    }
+    static bool shown(ObjectRef card, std::string_view name) { return card->findInChildren(name)->activeInHierarchy(); }
+};
+
+TEST_F(CardAppearance, SteppingOnACardChangesOnlyThatDiesSkin) {
+    ObjectRef first = spawn("d6"), second = spawn("d6", {0.5f, 1, 0});
+    frames(1);
+    const int theme = prefs.get(keys::dicetheme);
+    ObjectRef card = openCard(first);
+    EXPECT_FALSE(shown(card, "bodypicker"));  // a themed die has no body colour to pick
+    ASSERT_TRUE(shown(card, "ownskin"));
+    EXPECT_EQ(text(card->findInChildren("skinnumber")), "1");
+    tap(card->findInChildren("forward"));
+    EXPECT_EQ(dieOf(first).overrideskin, "2");
+    EXPECT_EQ(text(card->findInChildren("skinnumber")), "2");
+    EXPECT_EQ(dieOf(second).overrideskin, "1");
+    EXPECT_EQ(prefs.get(keys::dicetheme), theme);
+}
+
+TEST_F(CardAppearance, ACustomDiesBodyTakesThePickedColourAndOthersKeepTheirs) {
+    ObjectRef die = customDie(), other = customDie();
+    ObjectRef card = openCard(die);
+    ASSERT_TRUE(shown(card, "bodypicker"));
+    EXPECT_FALSE(shown(card, "ownskin"));  // a custom die wears no skin
+    tap(card->findInChildren("diebody2"));  // red
+    const Colour red = dieOf(die).diebackgroundcolor;
+    EXPECT_GT(red.r, 0.8f);
+    EXPECT_LT(red.g, 0.3f);
+    EXPECT_EQ(die->get<MeshRenderer>()->material()->color, red);
+    EXPECT_EQ(dieOf(other).diebackgroundcolor, Colour(0, 1, 0, 1));
+}
+
+TEST_F(CardAppearance, ADieRemovedWhileItsCardIsOpenIsNotWritten) {
+    ObjectRef die = spawn("d6");
+    frames(1);
+    ObjectRef card = openCard(die);
+    scene.destroy(die);
+    frames(1);
+    tap(card->findInChildren("dienumber1"));
+    tap(card->findInChildren("forward"));
+    EXPECT_FLOAT_EQ(prefs.get(keys::rText), 0.0f);  // a die's picker never writes the common colour
 }
 
 }  // namespace

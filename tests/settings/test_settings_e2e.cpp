@@ -2,7 +2,9 @@
 // after a restart with the same store.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <vector>
 #include <fstream>
 
 #include "../app/scripted_run.h"
@@ -70,6 +72,36 @@ TEST_F(SettingsEndToEnd, AGreenTableAndWhiteNumbersHoldAfterARestart) {
         EXPECT_EQ(die->textcolor, kWhite);
         EXPECT_EQ(dice[0]->child(1)->get<TextRenderer>()->color, kWhite);  // a face number
     });
+}
+
+TEST_F(SettingsEndToEnd, ADiesCardGivesThatDieARedBodyOrItsOwnSkinAndNoOtherDie) {
+    const std::string openFirstCard = "click bar\nframes 2\nwait-rest 300\nclick editmode\nframes 2\nclick editdiebutton\nframes 3\n";
+    play("frames 2\nclick bar\nframes 2\nclick d?button\nframes 2\ntype 7\nframes 1\nclick ok\nframes 3\n"
+         "click d?button\nframes 2\ntype 7\nframes 1\nclick ok\nframes 3\n" +
+             openFirstCard + "click diebody2\nframes 2\nclick kapat\nframes 3\n",
+         [](Scene& scene) {
+             const auto dice = scene.findAllWithTag(table::tags::die);
+             ASSERT_EQ(dice.size(), 2u);
+             int red = 0, green = 0;
+             for (ObjectRef d : dice) {
+                 const Colour c = d->get<table::publiczarscrpit>()->diebackgroundcolor;
+                 red += c.r > 0.8f && c.g < 0.3f;
+                 green += c == Colour(0, 1, 0, 1);
+             }
+             EXPECT_EQ(red, 1);
+             EXPECT_EQ(green, 1);
+         });
+    play("frames 2\nclick bar\nframes 2\nclick d6button\nframes 2\nclick d6button\nframes 3\n" + openFirstCard +
+             "click forward\nframes 1\nclick forward\nframes 1\nclick forward\nframes 1\nclick forward\nframes 1\n"
+             "click kapat\nframes 3\n",
+         [](Scene& scene) {
+             std::vector<std::string> skins;
+             for (ObjectRef d : scene.findAllWithTag(table::tags::die))
+                 skins.push_back(d->get<table::publiczarscrpit>()->overrideskin);
+             std::sort(skins.begin(), skins.end());
+             EXPECT_EQ(skins, (std::vector<std::string>{"1", "5"}));
+             EXPECT_EQ(scene.prefs().get(table::keys::dicetheme), 1);
+         });
 }
 
 }  // namespace
