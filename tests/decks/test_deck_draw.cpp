@@ -148,6 +148,19 @@ TEST_F(DeckDraw, FailuresShowErrorOrKeepTheTemplate) {
     EXPECT_GE(capture.lines.size(), 2u);
 }
 
+TEST_F(DeckDraw, WithoutTheLanguageObjectBothDecksReadError) {
+    scene.destroy(scene.find(lang::kDilObject));
+    frames(1);
+    log::Capture capture(log::Level::warn);
+    for (decks::tarotbutton* b : {&pictures(), &playing()}) {
+        press(*b);
+        EXPECT_EQ(text(b->txt), "Error");
+        EXPECT_EQ(text(b->txtbas), "Error");
+        frames(1);
+    }
+    EXPECT_EQ(capture.count("deck draw: no object \"dil\""), 2);
+}
+
 TEST_F(DeckDraw, OneScreenAtATimeAndEachDrawWritesIntoItsOwn) {
     ObjectRef first = press(pictures());
     frames(1);
