@@ -114,7 +114,9 @@ TEST_F(SetsEndToEnd, AKillRightAfterASaveKeepsTheSet) {
     const fs::path prefsFile = dir / "prefs.sqlite3";
     std::ofstream(dir / "script.txt") << "click bar\nframes 2\nclick d6button\nframes 3\nclick d12button\nframes 3\n"
                                          "click sets\nframes 3\nclick additem\nframes 3\n"
-                                         "type keep\nframes 1\nclick ok\nframes 1\n"
+                                         // A click's release, which presses the button, comes a frame
+                                         // after its press: the dump waits for it.
+                                         "type keep\nframes 1\nclick ok\nframes 2\n"
                                          "dump " + marker.string() + "\n";
     const fs::path binary = fs::path(ZARMASA_BINARY_DIR) / "zarmasa";
     ASSERT_TRUE(fs::exists(binary));
