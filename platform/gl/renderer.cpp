@@ -4,6 +4,7 @@
 #include "platform/gl/renderer_impl.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -36,12 +37,31 @@ bool blended(const Material& m) { return m.transparent || m.shading == Shading::
 
 void appendQuad(std::vector<TextVertex>& out, float x0, float y0, float x1, float y1, float u0, float v0, float u1,
                 float v1, float solid) {
-    out.push_back({x0, y0, 0, u0, v0, solid});
-    out.push_back({x1, y0, 0, u1, v0, solid});
-    out.push_back({x1, y1, 0, u1, v1, solid});
-    out.push_back({x0, y0, 0, u0, v0, solid});
-    out.push_back({x1, y1, 0, u1, v1, solid});
-    out.push_back({x0, y1, 0, u0, v1, solid});
+    const auto corner = [&](float x, float y, float u, float v) {
+        TextVertex& t = out.emplace_back();
+        t.x = x;
+        t.y = y;
+        t.z = 0;
+        t.u = u;
+        t.v = v;
+        t.solid = solid;
+    };
+    corner(x0, y0, u0, v0);
+    corner(x1, y0, u1, v0);
+    corner(x1, y1, u1, v1);
+    corner(x0, y0, u0, v0);
+    corner(x1, y1, u1, v1);
+    corner(x0, y1, u0, v1);
+}
+
+// Moves the vertices from `first` on from the text's space into the world.
+void placeText(std::vector<TextVertex>& v, std::size_t first, const glm::mat4& model) {
+    for (std::size_t i = first; i < v.size(); ++i) {
+        const glm::vec4 p = model * glm::vec4(v[i].x, v[i].y, v[i].z, 1.0f);
+        v[i].x = p.x;
+        v[i].y = p.y;
+        v[i].z = p.z;
+    }
 }
 
 void appendLine(std::vector<TextVertex>& out, const TextLayout& line, glm::vec2 origin, float scale,
@@ -57,6 +77,16 @@ void appendLine(std::vector<TextVertex>& out, const TextLayout& line, glm::vec2 
 }  // namespace
 
 namespace gl {
+
+void styleText(std::vector<TextVertex>& v, std::size_t first, const Colour& color, const Colour& outlineColor,
+               float edge, float outline) {
+    for (std::size_t i = first; i < v.size(); ++i) {
+        v[i].color = color;
+        v[i].outlineColor = outlineColor;
+        v[i].edge = edge;
+        v[i].outline = outline;
+    }
+}
 
 void appendText(std::vector<TextVertex>& out, FontBackend& font, std::string_view text, const TextLayout& full,
                 glm::vec2 offset, float align, float scale, bool underline) {
@@ -108,6 +138,15 @@ void GlRenderer::Impl::makeStreamingArrays() {
     glVertexAttribPointer(kAttribUv, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(3 * sizeof(float)));
     glEnableVertexAttribArray(kAttribSolid);
     glVertexAttribPointer(kAttribSolid, 1, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<void*>(5 * sizeof(float)));
+    glEnableVertexAttribArray(kAttribColor);
+    glVertexAttribPointer(kAttribColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(TextVertex, color)));
+    glEnableVertexAttribArray(kAttribOutlineColor);
+    glVertexAttribPointer(kAttribOutlineColor, 4, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(TextVertex, outlineColor)));
+    glEnableVertexAttribArray(kAttribEdges);
+    glVertexAttribPointer(kAttribEdges, 2, GL_FLOAT, GL_FALSE, stride,
+                          reinterpret_cast<void*>(offsetof(TextVertex, edge)));
 
     uiVao = GlVertexArray::create();
     uiVbo = GlBuffer::create();
@@ -157,7 +196,8 @@ void GlRenderer::Impl::collectMeshes(Scene& scene, const Camera& cam, std::vecto
     });
 }
 
-void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, std::vector<TextDraw>& tested, std::vector<TextDraw>& overlay) {
+void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, std::vector<TextVertex>& tested,
+                                    std::vector<TextDraw>& overlay) {
     FontBackend& font = scene.font();
     const float range = std::max(font.distanceRange(), 1e-4f);
     for (TextRenderer* t : scene.findComponents<TextRenderer>()) {
@@ -170,19 +210,22 @@ void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, std::vector
         if (t->color.a <= 0 && (t->outline <= 0 || t->outlineColor.a <= 0)) continue;
         const std::string shown = t->shownText();
         const TextLayout layout = font.layout(shown);
-        TextDraw d;
-        appendText(d.vertices, font, shown, layout, textAnchorOffset(layout, t->anchor),
-                   textLineAlignment(t->anchor), t->shownSize(), t->underline);
-        if (d.vertices.empty()) continue;
-        d.model = o.localToWorld();
-        if (t->depthOffset != 0) d.model = glm::translate(glm::mat4(1), -cam.forward() * t->depthOffset) * d.model;
-        d.color = t->color;
-        d.outlineColor = t->outlineColor;
-        d.edge = t->bold ? 0.5f - kBoldEdgeShift : 0.5f;
-        d.outline = std::clamp(t->outline, 0.0f, 0.3f) / range;
-        d.outline = std::min(d.outline, d.edge - 0.02f);
-        d.order = t->sortingOrder;
-        (t->overlay ? overlay : tested).push_back(std::move(d));
+        std::vector<TextVertex>& out = t->overlay ? overlay.emplace_back().vertices : tested;
+        const std::size_t first = out.size();
+        appendText(out, font, shown, layout, textAnchorOffset(layout, t->anchor), textLineAlignment(t->anchor),
+                   t->size, t->underline);
+        if (t->overlay) overlay.back().order = t->sortingOrder;
+        if (out.size() == first) {
+            if (t->overlay) overlay.pop_back();
+            continue;
+        }
+        glm::mat4 model = o.localToWorld();
+        if (t->depthOffset != 0) model = glm::translate(glm::mat4(1), -cam.forward() * t->depthOffset) * model;
+        placeText(out, first, model);
+        const float edge = t->bold ? 0.5f - kBoldEdgeShift : 0.5f;
+        const float outline = std::min(std::clamp(t->outline, 0.0f, 0.3f) / range, edge - 0.02f);
+        styleText(out, first, t->color, t->outlineColor, edge, outline);
+        if (!t->overlay) ++stats.texts;
     }
     std::stable_sort(overlay.begin(), overlay.end(),
                      [](const TextDraw& a, const TextDraw& b) { return a.order < b.order; });
@@ -225,15 +268,11 @@ void GlRenderer::Impl::drawMeshes(const std::vector<MeshDraw>& draws, const Came
     glFrontFace(GL_CCW);
 }
 
-void GlRenderer::Impl::drawTextVertices(const std::vector<TextVertex>& v, const glm::mat4& mvp, const Colour& color,
-                      const Colour& outlineColor, float edge, float outline) {
+void GlRenderer::Impl::drawTextVertices(const std::vector<TextVertex>& v, const glm::mat4& mvp) {
+    if (v.empty()) return;
     Program& p = program(ProgramKind::Text);
     p.use();
     p.set("u_mvp", mvp);
-    p.set("u_color", color);
-    p.set("u_outlineColor", outlineColor);
-    p.set("u_edge", edge);
-    p.set("u_outline", outline);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, atlas.get());
     glBindVertexArray(textVao.get());
@@ -241,11 +280,6 @@ void GlRenderer::Impl::drawTextVertices(const std::vector<TextVertex>& v, const 
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(v.size() * sizeof(TextVertex)), v.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(v.size()));
-}
-
-void GlRenderer::Impl::drawTexts(const std::vector<TextDraw>& texts, const glm::mat4& viewProj) {
-    for (const TextDraw& t : texts)
-        drawTextVertices(t.vertices, viewProj * t.model, t.color, t.outlineColor, t.edge, t.outline);
 }
 
 void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
@@ -257,11 +291,13 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
     FontBackend& font = scene.font();
     Camera* cam = scene.mainCamera();
     std::vector<MeshDraw> opaque, transparent;
-    std::vector<TextDraw> tested, overlay;
+    std::vector<TextVertex> tested;
+    std::vector<TextDraw> overlay;
     std::vector<std::vector<TextVertex>> uiTexts;
     const auto layoutTexts = [&] {
         tested.clear();
         overlay.clear();
+        stats.texts = 0;
         if (cam) collectTexts(scene, *cam, tested, overlay);
         uiTexts = layoutUiTexts(font, ui);
     };
@@ -314,12 +350,14 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
         // Texts lie on surfaces: pull them a little towards the camera.
         glEnable(GL_POLYGON_OFFSET_FILL);
         glPolygonOffset(-1.0f, -2.0f);
-        drawTexts(tested, viewProj);
+        drawTextVertices(tested, viewProj);
         glDisable(GL_POLYGON_OFFSET_FILL);
-        stats.texts = static_cast<int>(tested.size());
 
         glDisable(GL_DEPTH_TEST);
-        drawTexts(overlay, viewProj);
+        // Overlay texts in their order, one batch.
+        std::vector<TextVertex> overlaid;
+        for (const TextDraw& t : overlay) overlaid.insert(overlaid.end(), t.vertices.begin(), t.vertices.end());
+        drawTextVertices(overlaid, viewProj);
         stats.overlayTexts = static_cast<int>(overlay.size());
     }
 

@@ -78,9 +78,16 @@ struct CubeGpu {
 
 // ---- text geometry ----
 
+// A glyph corner with its text's look, so every text of a pass draws in one batch.
 struct TextVertex {
     float x, y, z, u, v, solid;
+    Colour color{1, 1, 1, 1}, outlineColor{0, 0, 0, 0};
+    float edge = 0.5f, outline = 0;  // atlas units
 };
+
+// Gives every vertex from `first` on the look of one text.
+void styleText(std::vector<TextVertex>& v, std::size_t first, const Colour& color, const Colour& outlineColor,
+               float edge, float outline);
 
 // Glyph quads of text: the block's em coordinates moved by offset, lines
 // aligned inside the block width (0 left, 0.5 centre, 1 right), times scale.
@@ -112,12 +119,9 @@ struct MeshDraw {
     int order;
 };
 
+// An overlay text, in world space and styled, waiting for its turn by order.
 struct TextDraw {
     std::vector<TextVertex> vertices;
-    glm::mat4 model;
-    Colour color, outlineColor;
-    float edge = 0.5f;
-    float outline = 0;  // atlas units
     int order = 0;
 };
 
@@ -164,11 +168,11 @@ struct GlRenderer::Impl {
     static bool inMask(const Camera& cam, const GameObject& o);
     void collectMeshes(Scene& scene, const Camera& cam, std::vector<MeshDraw>& opaque,
                        std::vector<MeshDraw>& transparent);
-    void collectTexts(Scene& scene, const Camera& cam, std::vector<TextDraw>& tested, std::vector<TextDraw>& overlay);
+    // World texts in world space: the depth-tested ones in one batch, the overlay ones by order.
+    void collectTexts(Scene& scene, const Camera& cam, std::vector<TextVertex>& tested, std::vector<TextDraw>& overlay);
     void drawMeshes(const std::vector<MeshDraw>& draws, const Camera& cam, const glm::mat4& viewProj);
-    void drawTextVertices(const std::vector<TextVertex>& v, const glm::mat4& mvp, const Colour& color,
-                          const Colour& outlineColor, float edge, float outline);
-    void drawTexts(const std::vector<TextDraw>& texts, const glm::mat4& viewProj);
+    // One draw of a batch of styled glyphs.
+    void drawTextVertices(const std::vector<TextVertex>& v, const glm::mat4& mvp);
     void render(Scene& scene, const UiDrawList& ui);
 
     // ---- the interface pass (ui_pass.cpp) ----

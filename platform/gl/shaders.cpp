@@ -100,41 +100,51 @@ void main() {
 }
 )";
 
+// Texts come in batches: each vertex carries its text's colours and edges.
 constexpr const char* kTextVertex = R"(
 layout(location = 0) in vec3 a_position;
 layout(location = 2) in vec2 a_uv;
 layout(location = 3) in float a_solid;
+layout(location = 4) in vec4 a_color;
+layout(location = 5) in vec4 a_outlineColor;
+layout(location = 6) in vec2 a_edges;
 uniform mat4 u_mvp;
 out vec2 v_uv;
 out float v_solid;
+out vec4 v_color;
+out vec4 v_outlineColor;
+out vec2 v_edges;
 void main() {
     v_uv = a_uv;
     v_solid = a_solid;
+    v_color = a_color;
+    v_outlineColor = a_outlineColor;
+    v_edges = a_edges;
     gl_Position = u_mvp * vec4(a_position, 1.0);
 }
 )";
 
 // The atlas holds 0.5 on the glyph edge; fwidth keeps the ramp about a pixel
-// wide at every zoom. u_edge < 0.5 thickens (bold); u_outline widens outwards.
+// wide at every zoom. An edge (v_edges.x) below 0.5 thickens (bold); the outline
+// (v_edges.y) widens outwards.
 constexpr const char* kTextFragment = R"(
 in vec2 v_uv;
 in float v_solid;
+in vec4 v_color;
+in vec4 v_outlineColor;
+in vec2 v_edges;
 out vec4 o_color;
 uniform sampler2D u_atlas;
-uniform vec4 u_color;
-uniform vec4 u_outlineColor;
-uniform float u_edge;
-uniform float u_outline;
 void main() {
     float d = v_solid > 0.5 ? 1.0 : texture(u_atlas, v_uv).r;
     float w = max(fwidth(d) * 0.7, 0.002);
-    float fill = smoothstep(u_edge - w, u_edge + w, d);
-    vec4 col = vec4(u_color.rgb, u_color.a * fill);
-    if (u_outline > 0.0) {
-        float edge = max(u_edge - u_outline, w);
+    float fill = smoothstep(v_edges.x - w, v_edges.x + w, d);
+    vec4 col = vec4(v_color.rgb, v_color.a * fill);
+    if (v_edges.y > 0.0) {
+        float edge = max(v_edges.x - v_edges.y, w);
         float outer = smoothstep(edge - w, edge + w, d);
-        float a = mix(u_outlineColor.a * outer, u_color.a, fill);
-        vec3 rgb = mix(u_outlineColor.rgb, u_color.rgb, fill);
+        float a = mix(v_outlineColor.a * outer, v_color.a, fill);
+        vec3 rgb = mix(v_outlineColor.rgb, v_color.rgb, fill);
         col = vec4(rgb, a);
     }
     if (col.a < 0.004) discard;

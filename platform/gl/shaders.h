@@ -28,6 +28,9 @@ inline constexpr GLuint kAttribPosition = 0;
 inline constexpr GLuint kAttribNormal = 1;  // meshes
 inline constexpr GLuint kAttribUv = 2;
 inline constexpr GLuint kAttribSolid = 3;  // text: 1 for untextured bars (underline)
+inline constexpr GLuint kAttribColor = 4;         // text: fill colour
+inline constexpr GLuint kAttribOutlineColor = 5;  // text
+inline constexpr GLuint kAttribEdges = 6;         // text: glyph edge and outline width, atlas units
 
 enum class ShaderStage { Vertex, Fragment };
 

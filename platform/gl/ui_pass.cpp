@@ -63,6 +63,7 @@ std::vector<std::vector<TextVertex>> GlRenderer::Impl::layoutUiTexts(FontBackend
         // Whole pixels for the first baseline keep small text crisp.
         const glm::vec2 origin(std::round(left), std::round(top - layout.ascent * px));
         appendText(out[i], font, text, layout, origin / px, align, px, false);
+        styleText(out[i], 0, c.color, Colour(0, 0, 0, 0), 0.5f, 0);
     }
     return out;
 }
@@ -109,7 +110,7 @@ void GlRenderer::Impl::drawUi(const UiDrawList& ui, const std::vector<std::vecto
             }
             case UiDrawCommand::Kind::Text:
                 if (texts[i].empty()) break;
-                drawTextVertices(texts[i], projection, c.color, Colour(0, 0, 0, 0), 0.5f, 0);
+                drawTextVertices(texts[i], projection);
                 ++stats.uiCommands;
                 break;
         }
