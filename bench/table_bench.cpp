@@ -4,8 +4,8 @@
 // driven as the table drives its dice: held dice lifted to the hold height with a
 // new orientation every frame and kept between the walls, gravity off.
 //
-// Settle/N counts the frames from a release until every die sleeps (frames_to_sleep,
-// and seconds at 60 frames a second; 3,600 frames at most).
+// Settle/N throws N dice five times and reports the mean and the longest time from a
+// release until every die sleeps (at 60 frames a second; 60 s at most).
 //
 //   ./build-test/bench/table_bench
 #include <benchmark/benchmark.h>
@@ -213,19 +213,22 @@ void BareBulletRolling(benchmark::State& state) {
 // Frames from a release until every die sleeps, with the first frames held.
 template <class World>
 void settle(benchmark::State& state, World& world, auto hold, auto release) {
-    int frames = 0;
+    int worst = 0, total = 0, throws = 0;
     for (auto _ : state) {
         hold();
         release();
-        frames = 0;
+        int frames = 0;
         while (!world.asleep() && frames < kMostSettleFrames) {
             world.frame();
             ++frames;
         }
+        worst = std::max(worst, frames);
+        total += frames;
+        ++throws;
     }
     state.counters["dice"] = static_cast<double>(state.range(0));
-    state.counters["frames_to_sleep"] = frames;
-    state.counters["seconds_to_sleep"] = frames * kFrame;
+    state.counters["mean_s_to_sleep"] = total * kFrame / std::max(throws, 1);
+    state.counters["worst_s_to_sleep"] = worst * kFrame;
 }
 
 void TableSettle(benchmark::State& state) {
@@ -258,6 +261,6 @@ BENCHMARK(TableHeld)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond)
 BENCHMARK(TableRolling)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareBulletHeld)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareBulletRolling)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TableSettle)->Arg(10)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareBulletSettle)->Arg(10)->Arg(50)->Arg(100)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableSettle)->Arg(10)->Arg(50)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareBulletSettle)->Arg(10)->Arg(50)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

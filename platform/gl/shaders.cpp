@@ -252,7 +252,8 @@ void main() {
         o_color = vec4(centre, 1.0);
         return;
     }
-    vec2 dir = vec2((sw + se) - (nw + ne), (nw + sw) - (ne + se));
+    // Along the edge: at right angles to the brightness gradient.
+    vec2 dir = vec2((nw + ne) - (sw + se), (nw + sw) - (ne + se));
     float reduce = max((nw + ne + sw + se) * 0.03125, 1.0 / 128.0);
     dir *= 1.0 / (min(abs(dir.x), abs(dir.y)) + reduce);
     dir = clamp(dir, vec2(-4.0), vec2(4.0)) * u_texel;

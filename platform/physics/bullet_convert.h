@@ -83,13 +83,24 @@ inline void tuneKinematicBody(btRigidBody& body) {
 // A static body never moves by itself: asleep, it costs nothing against sleeping bodies.
 inline void tuneStaticBody(btCollisionObject& body) { body.forceActivationState(ISLAND_SLEEPING); }
 
+// A convex hull whose broadphase box is the tightest box around the hull in its current
+// pose (six support points), not the box around its local box turned with it: a die
+// turned inside its own frame would otherwise carry a box half as wide again as itself,
+// and meet every neighbour within it.
+class TightHullShape : public btConvexHullShape {
+public:
+    void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
+        getAabbSlow(t, aabbMin, aabbMax);
+    }
+};
+
 // A convex hull of points with rounded edges of kCollisionMargin that keeps the hull's
 // outer size: the points' hull is shrunk by the margin first. Flat or degenerate point
 // sets keep their points and get the margin around them. innerRadius gets the radius
 // of the largest sphere about the local origin inside the hull (0 when the origin is
 // not inside).
 inline std::unique_ptr<btConvexHullShape> makeConvexHull(const btVector3* points, int count, float& innerRadius) {
-    auto hull = std::make_unique<btConvexHullShape>();
+    std::unique_ptr<btConvexHullShape> hull = std::make_unique<TightHullShape>();
     innerRadius = 0;
     btConvexHullComputer computer;
     const btScalar shrunk =

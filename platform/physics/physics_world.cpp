@@ -405,7 +405,25 @@ void PhysicsWorld::Impl::stepDynamics(float seconds) {
         e.centreBefore = b.getCenterOfMassPosition();
         e.awakeBefore = b.isActive();
     }
+    keepBalancedBodiesAwake();
     world->stepSimulation(seconds, 0);
+}
+
+void PhysicsWorld::Impl::keepBalancedBodiesAwake() {
+    for (const auto& ptr : entries) ptr->contactPoints = 0;
+    for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) continue;
+        if (Entry* a = entryOf(m->getBody0())) a->contactPoints += m->getNumContacts();
+        if (Entry* b = entryOf(m->getBody1())) b->contactPoints += m->getNumContacts();
+    }
+    for (const auto& ptr : entries) {
+        Entry& e = *ptr;
+        if (e.kind != Kind::Dynamic || !e.co || !e.co->isActive()) continue;
+        // A round body rests on one point; only flat-sided ones need three.
+        if (!e.shapes.root || !e.shapes.root->isPolyhedral()) continue;
+        if (e.contactPoints > 0 && e.contactPoints < 3) e.co->setDeactivationTime(0);
+    }
 }
 
 void PhysicsWorld::Impl::writeBack() {

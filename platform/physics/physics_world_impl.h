@@ -122,6 +122,7 @@ struct Entry {
     // Before the step, for the contact velocities.
     btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}, centreBefore{0, 0, 0};
     bool awakeBefore = false;
+    int contactPoints = 0;  // in all its manifolds after the last step
 
     // Wanted this sync.
     std::uint32_t stamp = 0;
@@ -162,6 +163,9 @@ struct PhysicsWorld::Impl {
                                                 ShapeSet& set, glm::vec3& centre, float& inner);
     void updateSettings(Entry& e);
     void syncPose(Entry& e, GameObject& o);
+    // Keeps awake the flat-sided bodies balanced on an edge or a corner (fewer than three
+    // contact points): slow as they tip at first, they would otherwise fall asleep mid-fall.
+    void keepBalancedBodiesAwake();
     // Wakes the bodies in contact with co (before it is moved away from under them).
     void wakeTouching(const btCollisionObject& co);
     void placeBody(Entry& e, const glm::vec3& p, const glm::quat& q);

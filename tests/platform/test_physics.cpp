@@ -411,6 +411,19 @@ TEST_F(PhysicsTest, KinematicBodyDoesNotFallAndFollowsItsObject) {
     EXPECT_TRUE(hit->object == shelf);
 }
 
+// Balanced on an edge but for a fiftieth of a degree, a cube tips slowly at first; it falls flat instead of
+// falling asleep on the way.
+TEST_F(PhysicsTest, ACubeTippingOffItsEdgeFallsFlatBeforeItSleeps) {
+    for (const Shape shape : {Shape::Box, Shape::Hull}) {
+        ObjectRef die = dropDie({0, kDie * 0.7072f + 0.001f, 0}, shape, 1, {0, 0, 44.98});
+        run(4);
+        EXPECT_NEAR(die->position().y, kDie / 2, 0.004f);
+        EXPECT_TRUE(die->get<RigidBody>()->isSleeping());
+        scene.destroy(die);
+        scene.step(kStep);
+    }
+}
+
 // A still kinematic body sleeps, so what rests on it can sleep too; moving it wakes them.
 TEST_F(PhysicsTest, BodiesRestingOnAStillKinematicBodySleep) {
     ObjectRef shelf = dropDie({0, 1, 0});
