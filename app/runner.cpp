@@ -9,6 +9,7 @@
 
 #include "app/content.h"
 #include "app/fairness.h"
+#include "app/picture.h"
 #include "platform/core/log.h"
 #include "platform/core/resources.h"
 #include "platform/gl/renderer.h"
@@ -178,6 +179,7 @@ bool App::frame() {
         const bool fixed = options_.fixedRun();
         Input& events = player_ ? discardedInput_ : scene_.input();
         const bool open = window_->pumpEvents(events, fixed ? windowScreen_ : scene_.screen());
+        eventsArrived_ = window_->eventsInLastPump() > 0;
         discardedInput_.endFrame();
         if (!open) {
             over_ = true;
@@ -229,10 +231,42 @@ void App::draw() {
         if (!options_.fixedRun()) std::this_thread::sleep_for(std::chrono::milliseconds(16));
         return;
     }
-    renderer_->render(scene_, uiList());
+    const UiDrawList ui = uiList();
+    if (!options_.fixedRun()) {
+        // A frame that would look like the last one drawn is not drawn: the app rests.
+        if (!picture_.changed(scene_, ui) && !eventsArrived_) {
+            rest();
+            return;
+        }
+        picture_.drawn();
+        quietFrames_ = 0;
+    }
+    renderer_->render(scene_, ui);
     const glm::ivec2 d = window_->drawableSize();
     renderer_->present(d.x, d.y);
+    const auto swapStart = std::chrono::steady_clock::now();
     window_->swap();
+    ++framesDrawn_;
+    if (!options_.fixedRun()) capFrameRate(std::chrono::steady_clock::now() - swapStart);
+}
+
+void App::rest() {
+    // Soon after the last change a frame's time, later a tenth of a second: a press
+    // or a key ends the wait at once, and timers (the delayed save) still run.
+    ++quietFrames_;
+    const auto wait = quietFrames_ > kQuietFramesBeforeDeepRest ? kDeepRestWait : kFrameWait;
+    const auto spent = lastFrame_ ? std::chrono::steady_clock::now() - *lastFrame_ : std::chrono::steady_clock::duration{};
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(wait - spent);
+    if (left.count() > 0) window_->waitForEvent(static_cast<int>(left.count()));
+}
+
+void App::capFrameRate(std::chrono::steady_clock::duration swapTime) {
+    // A swap that returns at once did not wait for the display (no vsync, or a driver
+    // that ignores it): then the frame waits out the rest of a 60 Hz frame itself.
+    const bool waitedForDisplay = window_->vsync() && swapTime > std::chrono::milliseconds(2);
+    if (waitedForDisplay || !lastFrame_) return;
+    const auto spent = std::chrono::steady_clock::now() - *lastFrame_;
+    if (spent < kFrameWait) std::this_thread::sleep_for(kFrameWait - spent);
 }
 
 UiDrawList App::uiList() { return uiSource_ ? uiSource_(scene_) : UiDrawList{}; }

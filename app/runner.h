@@ -8,6 +8,7 @@
 // window's drawable and frames take their measured time.
 #pragma once
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -15,6 +16,7 @@
 
 #include "app/dump.h"
 #include "app/options.h"
+#include "app/picture.h"
 #include "app/script.h"
 #include "platform/core/scene.h"
 #include "platform/ui/ui_draw.h"
@@ -30,6 +32,13 @@ struct WindowSettings;
 namespace zr::app {
 
 inline constexpr float kFixedFrameSeconds = 1.0f / 60.0f;
+
+// Pacing of real-time runs: a frame lasts at least kFrameWait when the display
+// does not pace it, and after kQuietFramesBeforeDeepRest frames without a change
+// the app waits up to kDeepRestWait for an event between frames.
+inline constexpr std::chrono::milliseconds kFrameWait{16};
+inline constexpr std::chrono::milliseconds kDeepRestWait{100};
+inline constexpr int kQuietFramesBeforeDeepRest = 60;
 
 // Exit codes of the program.
 inline constexpr int kExitOk = 0;
@@ -61,6 +70,8 @@ public:
     int run();
 
     int exitCode() const { return exitCode_; }
+    // Frames drawn and swapped so far; a resting app steps frames without drawing them.
+    long framesDrawn() const { return framesDrawn_; }
     Scene& scene() { return scene_; }
     Prefs* prefs() { return prefs_.get(); }
     Window* window() { return window_.get(); }      // nullptr headless
@@ -80,6 +91,8 @@ private:
     float frameSeconds();
     void resizeScreen(int width, int height);
     void draw();
+    void rest();
+    void capFrameRate(std::chrono::steady_clock::duration swapTime);
     void followTextFocus();
     void recallWindow(WindowSettings& settings) const;
     void rememberWindow();
@@ -100,6 +113,10 @@ private:
     ScriptHost host_;
     std::optional<std::chrono::steady_clock::time_point> lastFrame_;
     Input discardedInput_;  // window events during scripted runs go here
+    bool eventsArrived_ = false;  // the window had events this frame
+    PictureWatch picture_;        // what the last frame drawn showed
+    int quietFrames_ = 0;         // frames since the last one drawn
+    long framesDrawn_ = 0;
     Screen windowScreen_;   // the window's own size during fixed runs
     glm::ivec2 windowedSize_{0, 0};  // the window's last size when not fullscreen, desktop units
 

@@ -233,9 +233,16 @@ void Window::resizeDrawable(int width, int height) {
 bool Window::pumpEvents(Input& input, Screen& screen) {
     bool open = true;
     SDL_Event event;
-    while (SDL_PollEvent(&event))
+    eventsInLastPump_ = 0;
+    while (SDL_PollEvent(&event)) {
+        ++eventsInLastPump_;
         if (!handleEvent(event, input, screen)) open = false;
+    }
     return open;
+}
+
+void Window::waitForEvent(int timeoutMs) {
+    if (timeoutMs > 0) SDL_WaitEventTimeout(nullptr, timeoutMs);
 }
 
 bool Window::handleEvent(const SDL_Event& event, Input& input, Screen& screen) {

@@ -40,6 +40,10 @@ public:
     // at the drawable size. False once the user asked to close the window (its
     // close button, the desktop's quit, or Ctrl+Q).
     bool pumpEvents(Input& input, Screen& screen);
+    // How many events the last pumpEvents drained.
+    int eventsInLastPump() const { return eventsInLastPump_; }
+    // Waits until an event is pending or timeoutMs have passed, leaving the event queued.
+    void waitForEvent(int timeoutMs);
     // Feeds one event; false when it asks to close. Exposed so tests can push events.
     bool handleEvent(const SDL_Event& event, Input& input, Screen& screen);
 
@@ -76,6 +80,7 @@ private:
     void* context_ = nullptr;  // SDL_GLContext
     bool fullscreen_ = false;
     bool vsync_ = false;
+    int eventsInLastPump_ = 0;
     bool loggedEmpty_ = false;
     bool textInput_ = false;
 };
