@@ -5,7 +5,6 @@
 #include <glm/gtc/quaternion.hpp>
 #include <glm/trigonometric.hpp>
 
-#include "lang/lang.h"
 #include "platform/audio/audio.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -40,9 +39,9 @@ std::string textOf(ObjectRef o) {
     return t ? t->text : std::string();
 }
 
-lang::aaDil* findDil(const Scene& scene) {
-    ObjectRef dil = scene.find(lang::kDilObject);
-    lang::aaDil* component = dil ? dil->get<lang::aaDil>() : nullptr;
+table::DeckTexts* findDil(const Scene& scene) {
+    ObjectRef dil = scene.find(table::names::dil);
+    table::DeckTexts* component = dil ? dil->get<table::DeckTexts>() : nullptr;
     if (!component) log::warn("deck draw: no object \"dil\" with aaDil; the card reads \"Error\"");
     return component;
 }
@@ -103,7 +102,7 @@ void tarotbutton::drawPicture() {
     const TexturePtr& card = tumkartlar[static_cast<std::size_t>(s.random().range(0, static_cast<int>(tumkartlar.size())))];
     showPicture(card);
     const std::string language = s.prefs().get(table::keys::language);
-    lang::aaDil* dil = findDil(s);
+    table::DeckTexts* dil = findDil(s);
     const std::optional<std::string> text =
         dil ? dil->getdeckveriable(card->name, std::string(kPictureDeckFile), language) : std::nullopt;
     const std::string shown = text.value_or("Error");
@@ -113,8 +112,8 @@ void tarotbutton::drawPicture() {
 void tarotbutton::drawPlayingCard() {
     Scene& s = scene();
     const std::string language = s.prefs().get(table::keys::language);
-    lang::aaDil* dil = findDil(s);
-    const std::optional<lang::PlayingCards> cards =
+    table::DeckTexts* dil = findDil(s);
+    const std::optional<table::PlayingCards> cards =
         dil ? dil->getplayingcard(deck + "/aDeckData", "cards", language) : std::nullopt;
     if (!cards || cards->names.empty()) {
         if (cards) log::warn("deck '" + deck + "' lists no cards; the card reads \"Error\"");

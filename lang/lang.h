@@ -28,6 +28,7 @@
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
+#include "table/contract.h"
 
 namespace pugi {
 class xml_document;
@@ -42,7 +43,7 @@ class Resources;
 namespace zr::lang {
 
 inline constexpr std::string_view kLanguageFile = "aaDil";  // the text resource
-inline constexpr std::string_view kDilObject = "dil";       // the object carrying aaDil
+inline constexpr std::string_view kDilObject = table::names::dil;  // the object carrying aaDil
 inline constexpr std::string_view kFallbackLanguage = "english";
 
 // ---- the language table ----
@@ -112,17 +113,12 @@ private:
     bool loggedMissingEnglish_ = false;
 };
 
-// A playing-card deck as read from its deck file: three index-aligned lists.
-struct PlayingCards {
-    std::vector<std::string> pictures;  // texture names under the deck's picture folder
-    std::vector<std::string> names;     // the English card names, title-cased
-    std::vector<std::string> texts;     // each card's text in the chosen language ("" when it has none)
-};
+using PlayingCards = table::PlayingCards;
 
 // ---- components ----
 
 // The language tables (on the object named "dil").
-class aaDil : public Cloneable<aaDil> {
+class aaDil : public Cloneable<aaDil>, public table::DeckTexts {
 public:
     std::vector<std::string> langs;                        // the offered languages, from "langs"
     std::shared_ptr<const LanguageTable> yazilarGeneral;   // table of the last general lookup
@@ -150,7 +146,7 @@ public:
     // The text of the last entry named exactly `name` in the language's table;
     // "null" when no entry has that name; nullopt on failure.
     std::optional<std::string> getdeckveriable(const std::string& name, const std::string& deckPath,
-                                               const std::string& language);
+                                               const std::string& language) override;
     // The playing-card deck: the card list is the table `cardListName`
     // ("english" when the file has none); its entries with a "playingcard"
     // attribute are the cards, their "name" title-cased. Each named entry of the
@@ -159,7 +155,7 @@ public:
     // on a card without "name", and on a language entry that names no card.
     // A card that no entry names keeps an empty text.
     std::optional<PlayingCards> getplayingcard(const std::string& deckPath, const std::string& cardListName,
-                                               const std::string& language);
+                                               const std::string& language) override;
     // The number of entries of the language's table of the deck file; 0 on
     // failure. `text` is not read.
     int getplayingcardcount(const std::string& text, const std::string& deckPath, const std::string& language);

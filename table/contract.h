@@ -3,7 +3,10 @@
 // global dice scale holder. Components never keep references across templates;
 // they look objects up through these names every time they need them.
 #pragma once
+#include <optional>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/core/colour.h"
 #include "platform/core/component.h"
@@ -35,6 +38,7 @@ inline constexpr std::string_view ust = "ust";
 inline constexpr std::string_view customDieButton = "d?button";
 inline constexpr std::string_view clearButton = "fircabutton";
 inline constexpr std::string_view koruma = "koruma";
+inline constexpr std::string_view dil = "dil";  // the language tables, and the decks' card texts
 }  // namespace names
 
 // Templates other features add controls to (Scene::extendTemplate), and the
@@ -86,6 +90,27 @@ public:
     virtual void refreshPreview() = 0;          // replaces the preview by a fresh copy of the die
     virtual void refit() = 0;                   // lays the card out again after its rows were shown or hidden
 };
+// A playing-card deck as read from its deck file: three index-aligned lists.
+struct PlayingCards {
+    std::vector<std::string> pictures;  // texture names under the deck's picture folder
+    std::vector<std::string> names;     // the English card names, title-cased
+    std::vector<std::string> texts;     // each card's text in the chosen language ("" when it has none)
+};
+
+// The decks' card texts as the language feature reads them from a deck file
+// (its component on the object names::dil implements this). Both readers log
+// and return nullopt on failure.
+class DeckTexts {
+public:
+    virtual ~DeckTexts() = default;
+    // The text of the last entry named `name` in the language's table; "null" when none has it.
+    virtual std::optional<std::string> getdeckveriable(const std::string& name, const std::string& deckPath,
+                                                       const std::string& language) = 0;
+    // The cards of the list `cardListName` with their texts in `language`.
+    virtual std::optional<PlayingCards> getplayingcard(const std::string& deckPath, const std::string& cardListName,
+                                                       const std::string& language) = 0;
+};
+
 // The card `object` sits on: the nearest DieCard on it or its parents, or nullptr.
 DieCard* dieCardOf(GameObject& object);
 
