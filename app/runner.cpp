@@ -327,6 +327,7 @@ int App::run() {
 }
 
 int runMain(int argc, char** argv) {
+    log::countRepeats(true);  // a crowded roll must not flood the terminal
     std::vector<std::string> args(argv + 1, argv + argc);
     const ParsedOptions parsed = parseOptions(args);
     if (!parsed.ok()) {

@@ -18,12 +18,19 @@ inline void error(std::string_view m) { write(Level::error, m); }
 
 void setThreshold(Level level);
 
+// With repeats counted (the program turns it on; off by default, so tests see
+// every line), a warning or error whose text was written before is counted
+// instead: the count is written when it reaches 10, 100, 1000, ... and when
+// the program ends, so a flood costs a handful of lines.
+void countRepeats(bool on);
+
 // Replaces the output (tests capture lines); an empty function restores stderr.
 using Sink = std::function<void(Level, std::string_view)>;
 void setSink(Sink sink);
 
 // Collects the lines at or above `from` while it lives (tests and tools count
-// them) and restores stderr when it goes. Captures do not nest.
+// them) and restores stderr when it goes. Captures do not nest. A capture
+// starts with no repeats counted, so what it sees does not depend on earlier lines.
 class Capture {
 public:
     explicit Capture(Level from = Level::debug);

@@ -159,8 +159,7 @@ public:
         // Pick the channel ourselves so its volume is set before the first sample.
         const int channel = Mix_GroupAvailable(-1);
         if (channel < 0 || channel >= int(channels_.size())) {
-            log::warn("audio: all " + std::to_string(channels_.size()) + " channels are busy; clip " +
-                      std::to_string(clip) + " not played");
+            log::warn("audio: all " + std::to_string(channels_.size()) + " channels are busy; a clip is not played");
             return 0;
         }
         const int voice = nextVoice_++;
