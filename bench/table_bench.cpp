@@ -2,9 +2,10 @@
 // with their skins, first held (every die thrown every frame) and then rolling,
 // beside bare Bullet stepping the same hulls between the same floor and walls,
 // driven as the table drives its dice: held dice lifted to the hold height with a
-// new orientation every frame and kept between the walls, gravity off.
+// new orientation every frame, kept between the walls, gravity off, and passing
+// through each other.
 //
-// Settle/N throws N dice five times and reports the mean and the longest time from a
+// Settle/N throws N dice ten times and reports the mean and the longest time from a
 // release until every die sleeps (at 60 frames a second; 60 s at most).
 //
 //   ./build-test/bench/table_bench
@@ -77,6 +78,7 @@ struct BareWorld {
     std::vector<std::unique_ptr<btRigidBody>> bodies;
     float minX = -1e9f, maxX = 1e9f, minZ = -1e9f, maxZ = 1e9f, holdHeight = 1;
     double accumulator = 0;
+    bool holding = false;
     zr::Random random;
 
     explicit BareWorld(int dice) {
@@ -142,8 +144,23 @@ struct BareWorld {
         }
     }
     float angle() { return static_cast<float>(random.rangeInclusive(0, 359)) * 0.0174533f; }
-    // Every body to the hold height, kept between the walls, turned anew, as a held die is each frame.
+    // Held dice meet the floor and walls but not each other, as on the table.
+    void hold(bool held) {
+        if (held == holding) return;
+        holding = held;
+        for (auto& b : bodies) {
+            world.removeRigidBody(b.get());
+            if (held)
+                world.addRigidBody(b.get(), btBroadphaseProxy::DefaultFilter,
+                                   btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::DefaultFilter);
+            else
+                world.addRigidBody(b.get());
+        }
+    }
+    // Every body to the hold height, kept between the walls, turned anew, as a held die is each
+    // frame; with gravity, the release.
     void lift(bool gravity) {
+        hold(!gravity);
         for (auto& b : bodies) {
             btTransform t = b->getWorldTransform();
             t.setOrigin(btVector3(std::clamp(t.getOrigin().x(), minX, maxX), holdHeight,
@@ -261,6 +278,6 @@ BENCHMARK(TableHeld)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond)
 BENCHMARK(TableRolling)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareBulletHeld)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BareBulletRolling)->Arg(10)->Arg(100)->Arg(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(TableSettle)->Arg(10)->Arg(50)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond);
-BENCHMARK(BareBulletSettle)->Arg(10)->Arg(50)->Arg(100)->Iterations(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(TableSettle)->Arg(10)->Arg(50)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
+BENCHMARK(BareBulletSettle)->Arg(10)->Arg(50)->Arg(100)->Iterations(10)->Unit(benchmark::kMillisecond);
 BENCHMARK_MAIN();

@@ -69,6 +69,8 @@ void publiczarscrpit::zarhareketi(GameObject& g, RigidBody& rb, float guc, bool 
                            static_cast<float>(random.rangeInclusive(0, 359)),
                            static_cast<float>(random.rangeInclusive(0, 359))});
     if (resetvelo) rb.setVelocity(glm::vec3(0));
+    // Dice shaken together are placed anew every frame: they meet the table and its walls, not each other.
+    rb.collidesWithDynamic = onmousedownbool;
     if (onmousedownbool) {
         oncekipos = g.position();
         rb.setVelocity(glm::vec3(0));
@@ -103,6 +105,7 @@ void publiczarscrpit::onCreated() {
     } else if (rb) {
         zarhareketi(gameObject(), *rb, throwForce(), throwResetsVelocity());
         rb->useGravity = true;
+        rb->collidesWithDynamic = true;
         creategolge();
     }
     Resources& resources = scene().resources();
@@ -290,7 +293,10 @@ void publiczarscrpit::release() {
     if (!frozekontrol() || !(input.buttonUp(Button::Primary) || input.keyUp(Key::Space))) return;
     clearHeldItem(scene());
     RigidBody* rb = body();
-    if (rb) rb->useGravity = true;
+    if (rb) {
+        rb->useGravity = true;
+        rb->collidesWithDynamic = true;
+    }
     if (!onmousedownbool) return;
     const glm::vec3 d = gameObject().position() - oncekipos;
     const float dt = scene().time().deltaTime;

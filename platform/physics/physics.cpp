@@ -50,7 +50,8 @@ RigidBody::~RigidBody() {
 
 RigidBody::RigidBody(const RigidBody& o)
     : Cloneable(o), mass(o.mass), useGravity(o.useGravity), isKinematic(o.isKinematic),
-      linearDamping(o.linearDamping), angularDamping(o.angularDamping), continuous(o.continuous) {}
+      linearDamping(o.linearDamping), angularDamping(o.angularDamping), continuous(o.continuous),
+      collidesWithDynamic(o.collidesWithDynamic) {}
 
 Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), material(o.material) {}
 

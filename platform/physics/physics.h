@@ -37,6 +37,9 @@ public:
     // Continuous collision detection for fast small bodies. A fast impact is then
     // met a step early by a swept contact, which stops the body without a bounce.
     bool continuous = false;
+    // False: the body meets static and kinematic bodies only and passes through other
+    // dynamic ones (e.g. dice shaken in the hand, which are placed anew every frame).
+    bool collidesWithDynamic = true;
 
     // The body's velocity after the last step, or the value set since (m/s).
     glm::vec3 velocity() const;

@@ -213,7 +213,7 @@ void PhysicsWorld::Impl::build(Entry& e, Kind kind) {
             body->setGravity(toBt(e.gravity));
             bullet::tuneDynamicBody(*body, e.shapes.innerRadius, e.rigid->continuous);
         }
-        world->addRigidBody(body.get());
+        addBody(e, *body);
         if (kind == Kind::Static) bullet::tuneStaticBody(*body);
         e.co = std::move(body);
         ++bodies;
@@ -228,6 +228,17 @@ void PhysicsWorld::Impl::build(Entry& e, Kind kind) {
         builtByCollider[keyOf(*c)] = &e;
     }
     setIgnores(e, true);
+}
+
+void PhysicsWorld::Impl::addBody(Entry& e, btRigidBody& body) {
+    e.collidesWithDynamic = !(e.kind == Kind::Dynamic && e.rigid && !e.rigid->collidesWithDynamic);
+    if (e.collidesWithDynamic) {
+        world->addRigidBody(&body);
+        return;
+    }
+    // Static and kinematic bodies are in Bullet's static group; dynamic ones in the default.
+    world->addRigidBody(&body, btBroadphaseProxy::DefaultFilter,
+                        btBroadphaseProxy::AllFilter ^ btBroadphaseProxy::DefaultFilter);
 }
 
 void PhysicsWorld::Impl::drop(Entry& e, bool keepMotion) {
@@ -298,6 +309,11 @@ void PhysicsWorld::Impl::updateSettings(Entry& e) {
     if (e.kind != Kind::Dynamic) return;
     btRigidBody& b = *e.body();
     RigidBody& rb = *e.rigid;
+    if (rb.collidesWithDynamic != e.collidesWithDynamic) {
+        // Added again: the broadphase drops the pairs the new filter refuses and finds the new ones.
+        world->removeRigidBody(&b);
+        addBody(e, b);
+    }
     if (rb.mass <= 0 && !e.warnedMass) {
         log::warn("rigid body on '" + e.object->name + "' has mass " + std::to_string(rb.mass) +
                   ": using " + std::to_string(kMinimumMass) + " kg");

@@ -13,7 +13,8 @@
 // A kinematic body follows its object's pose as a teleport each step (it pushes by
 // overlap, not by velocity); it sleeps while it stands still, so bodies resting
 // against it can sleep too. A static or kinematic body that moves wakes the bodies
-// touching it. Each trigger collider is its own object that rays hit
+// touching it. A dynamic body with collidesWithDynamic off meets only static and
+// kinematic bodies (and rays); switching it re-adds the body. Each trigger collider is its own object that rays hit
 // but nothing collides with. Inactive objects and disabled colliders have no bodies.
 // Only an object's own transform changes count as teleports of a dynamic body
 // (moving its parent does not move it). A static flat mesh that fills its rectangle

@@ -123,6 +123,7 @@ struct Entry {
     btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}, centreBefore{0, 0, 0};
     bool awakeBefore = false;
     int contactPoints = 0;  // in all its manifolds after the last step
+    bool collidesWithDynamic = true;  // the broadphase filter the body was added with
 
     // Wanted this sync.
     std::uint32_t stamp = 0;
@@ -163,6 +164,8 @@ struct PhysicsWorld::Impl {
                                                 ShapeSet& set, glm::vec3& centre, float& inner);
     void updateSettings(Entry& e);
     void syncPose(Entry& e, GameObject& o);
+    // Adds a rigid body to the world with the broadphase filter its settings ask for.
+    void addBody(Entry& e, btRigidBody& body);
     // Keeps awake the flat-sided bodies balanced on an edge or a corner (fewer than three
     // contact points): slow as they tip at first, they would otherwise fall asleep mid-fall.
     void keepBalancedBodiesAwake();

@@ -411,6 +411,22 @@ TEST_F(PhysicsTest, KinematicBodyDoesNotFallAndFollowsItsObject) {
     EXPECT_TRUE(hit->object == shelf);
 }
 
+// A body kept from other dynamic bodies falls through them onto the floor, and meets them again once allowed.
+TEST_F(PhysicsTest, ABodyThatSkipsDynamicBodiesStillMeetsTheFloor) {
+    ObjectRef below = dropDie({0, kDie / 2, 0});
+    ObjectRef above = dropDie({0, 0.4f, 0});
+    above->get<RigidBody>()->collidesWithDynamic = false;
+    run(1.5f);
+    EXPECT_NEAR(above->position().y, kDie / 2, 0.004f);  // through the lower die, on the floor
+    for (const Collision& c : hits(above)) EXPECT_FALSE(c.other == below);
+
+    above->setPosition({0, 0.4f, 0});
+    above->get<RigidBody>()->collidesWithDynamic = true;
+    below->setPosition({0, kDie / 2, 0});
+    run(1.5f);
+    EXPECT_NEAR(above->position().y, 1.5f * kDie, 0.006f);  // resting on the lower die
+}
+
 // Balanced on an edge but for a fiftieth of a degree, a cube tips slowly at first; it falls flat instead of
 // falling asleep on the way.
 TEST_F(PhysicsTest, ACubeTippingOffItsEdgeFallsFlatBeforeItSleeps) {
