@@ -325,6 +325,22 @@ void addFloorComponent(Scene& scene) {
     for (ObjectRef floor : scene.findAllWithTag(table::tags::floor)) floor->add<arkaplanresmi>();
 }
 
+// How far down from the top of the view the top-right controls reach (one row
+// of tiles on a landscape screen, two on a portrait one), plus a gap; the board
+// keeps that much clear above and below itself instead of covering them.
+float cornerBand(Scene& scene, const Camera& cam, float viewHeight) {
+    float lowest = 1;  // viewport y of the lowest tile edge
+    if (ObjectRef group = scene.find(table::names::tarot)) {
+        for (const ObjectRef& tile : group->children()) {
+            const auto* r = tile && tile->activeInHierarchy() ? tile->get<MeshRenderer>() : nullptr;
+            if (!r) continue;
+            const Bounds b = r->worldBounds();
+            lowest = std::min({lowest, cam.worldToViewport(b.min).y, cam.worldToViewport(b.max).y});
+        }
+    }
+    return (1 - std::max(lowest, 0.0f)) * viewHeight + table::kTileGap;
+}
+
 }  // namespace
 
 void appearanceboard::onFrame() {
@@ -335,7 +351,12 @@ void appearanceboard::onFrame() {
     if (h <= 0 || w <= 0) return;  // a view of no size: keep the last fit
     const glm::vec3 eye = cam->gameObject().position();
     gameObject().setPosition({eye.x, kBoardHeight, eye.z});
-    gameObject().setLocalScale(glm::vec3(std::min(w, h) * 0.96f / kBoardSize));
+    // A window made much smaller after the start keeps its controls' size and leaves
+    // them too little room between: the board then covers them rather than shrink away.
+    const float shorter = std::min(w, h);
+    const float clear = std::max(h - 2 * cornerBand(scene(), *cam, h), 0.5f * shorter);
+    const float side = std::min(shorter * 0.96f, clear);
+    gameObject().setLocalScale(glm::vec3(side / kBoardSize));
 }
 
 ObjectRef openAppearanceBoard(Scene& scene) {

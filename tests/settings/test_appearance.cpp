@@ -111,6 +111,32 @@ TEST_F(Appearance, BackgroundColourGivesEveryDieAShadowAndBlackTakesThemAway) {
     EXPECT_EQ(prefs.get(keys::gBackground), 0);
 }
 
+// Opened in a window of any shape, the board covers no top-right control and
+// still takes about half the view's shorter side or more.
+TEST_F(Appearance, TheBoardStaysClearOfTheTopRightControlsInEveryWindowShape) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{320, 240}, Case{1280, 720}, Case{720, 1280}, Case{720, 720}, Case{2560, 720}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        scene.screen() = {c.width, c.height, 96};  // a first start in a window of this shape
+        scene.loadScene(std::string(table::kMainScene));
+        frames(2);
+        ObjectRef board = open();
+        const Bounds face = board->findInChildren("face")->get<MeshRenderer>()->worldBounds();
+        const glm::vec2 a = screenOf(face.min), b = screenOf(face.max);
+        const float top = std::max(a.y, b.y), side = std::abs(b.x - a.x);
+        for (const ObjectRef& tile : scene.find(table::names::tarot)->children()) {
+            const Bounds t = tile->get<MeshRenderer>()->worldBounds();
+            const float tileBottom = std::min(screenOf(t.min).y, screenOf(t.max).y);
+            EXPECT_LT(top, tileBottom) << tile->name.str();
+        }
+        EXPECT_GT(side, 0.45f * static_cast<float>(std::min(c.width, c.height)));
+        table::panelSweep(scene);
+        frames(1);
+    }
+}
+
 TEST_F(Appearance, OutOfRangeStoredBackgroundReadsBlackAndIsResetByThePicker) {
     prefs.set(keys::rBackground, 300);
     EXPECT_EQ(table::backgroundColour(prefs), kBlack);
