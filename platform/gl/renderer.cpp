@@ -150,8 +150,6 @@ void GlRenderer::Impl::makeStreamingArrays() {
 
     uiVao = GlVertexArray::create();
     uiVbo = GlBuffer::create();
-    screenVao = GlVertexArray::create();  // the edge pass makes its triangle from the vertex index
-
     glBindVertexArray(uiVao.get());
     glBindBuffer(GL_ARRAY_BUFFER, uiVbo.get());
     const auto uiStride = static_cast<GLsizei>(4 * sizeof(float));
@@ -170,6 +168,7 @@ bool GlRenderer::Impl::inMask(const Camera& cam, const GameObject& o) {
 void GlRenderer::Impl::collectMeshes(Scene& scene, const Camera& cam, std::vector<MeshDraw>& opaque,
                    std::vector<MeshDraw>& transparent) {
     static const Material fallback;  // white, lit
+    const glm::mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
     const glm::vec3 camPos = cam.gameObject().position(), forward = cam.forward();
     for (MeshRenderer* r : scene.findComponents<MeshRenderer>()) {
         const GameObject& o = r->gameObject();
@@ -183,6 +182,8 @@ void GlRenderer::Impl::collectMeshes(Scene& scene, const Camera& cam, std::vecto
         const Material* m = r->sharedMaterial();
         if (!m) m = &fallback;
         const glm::mat4 model = o.localToWorld();
+        // Soft shadows have no edges to smooth.
+        if (m->shading != Shading::Shadow) markEdgeTiles(r->worldBounds(), viewProj);
         if (!blended(*m)) {
             opaque.push_back({r->mesh.get(), gpu, m, model, 0, r->sortingOrder});
             continue;
@@ -302,6 +303,7 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
         uiTexts = layoutUiTexts(font, ui);
     };
     const int atlasW = font.atlas().width, atlasH = font.atlas().height;
+    clearEdgeTiles(width, height);
     if (cam) collectMeshes(scene, *cam, opaque, transparent);
     layoutTexts();
     // A grown atlas moves every glyph's uv: lay the texts out again.

@@ -135,9 +135,13 @@ struct GlRenderer::Impl {
     GlTexture white2d, whiteCube, atlas;
     int atlasWidth = 0, atlasHeight = 0;
     std::uint64_t atlasVersion = 0;
-    GlVertexArray textVao, uiVao, screenVao;
+    GlVertexArray textVao, uiVao;
     GlBuffer textVbo, uiVbo;
     FrameTarget frame;
+    // The frame's tiles (kEdgeTile pixels square, rows from the bottom) that meshes
+    // other than soft shadows reach: the edge pass's area.
+    std::vector<std::uint8_t> edgeTiles;
+    int edgeColumns = 0, edgeRows = 0;
     bool frameFailed = false;
     RenderStats stats;
 
@@ -185,8 +189,11 @@ struct GlRenderer::Impl {
     // ---- the frame (frame_target.cpp) ----
 
     bool ensureFrame(int w, int h);
-    // Copies the scene's colour into the resolved frame with its edges smoothed.
+    // Copies the scene's colour into the resolved frame, smoothing edges in the marked tiles.
     void smoothEdges();
+    void clearEdgeTiles(int width, int height);
+    // Marks the tiles a mesh's world bounds reach on screen.
+    void markEdgeTiles(const Bounds& world, const glm::mat4& viewProj);
     void present(int w, int h);
     Image readFrame();
 };

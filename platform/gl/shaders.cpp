@@ -216,13 +216,14 @@ void main() {
 }
 )";
 
-// One triangle that covers the screen, from the vertex index alone (no buffers).
+// Rectangles given in clip space with their frame coordinates.
 constexpr const char* kScreenVertex = R"(
+layout(location = 0) in vec2 a_position;
+layout(location = 2) in vec2 a_uv;
 out vec2 v_uv;
 void main() {
-    vec2 p = vec2(float((gl_VertexID << 1) & 2), float(gl_VertexID & 2));
-    v_uv = p;
-    gl_Position = vec4(p * 2.0 - 1.0, 0.0, 1.0);
+    v_uv = a_uv;
+    gl_Position = vec4(a_position, 0.0, 1.0);
 }
 )";
 
