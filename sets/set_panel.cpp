@@ -88,6 +88,10 @@ ObjectRef buildSetItem(Scene& scene) {
     name->get<RectTransform>()->stretch(style::kPadding, 30, textRight, 6);
     name->get<UiText>()->bold = true;
     name->get<UiText>()->wrap = false;
+    // A long name shrinks a little, then ends in "…" before the row's buttons, so
+    // the list's names keep about one size.
+    name->get<UiText>()->minFontScale = 0.85f;
+    name->get<UiText>()->ellipsis = true;
     // The set string is kept for whoever reads the row, never drawn: it is not for people.
     ObjectRef raw = makeLabel(scene, face, "");
     raw->name = "aciklama";
@@ -96,6 +100,7 @@ ObjectRef buildSetItem(Scene& scene) {
     summary->name = "summary";
     summary->get<RectTransform>()->stretch(style::kPadding, 7, textRight, 34);
     summary->get<UiText>()->wrap = false;
+    summary->get<UiText>()->ellipsis = true;
 
     ObjectRef buttons = makeUiObject(scene, face, "buttons", {buttonsWidth, kRowButton});
     buttons->get<RectTransform>()->anchorAt({1, 0.5f}, {-style::kSpacing + 4, 0}, {buttonsWidth, kRowButton});

@@ -43,6 +43,10 @@ std::vector<std::string> wrapText(FontBackend& font, std::string_view text, floa
 // Below the floor the text is drawn at the floor and may be clipped.
 float fitTextSize(FontBackend& font, std::string_view text, float fontSize, float width, float height, bool wrap,
                   float lineSpacing, float minScale);
+// `text` as one line no wider than `width`: itself when it fits, else its
+// longest leading run of whole characters that fits with "…" after it (trailing
+// spaces dropped), or "…" alone.
+std::string ellipsize(FontBackend& font, std::string_view text, float fontSize, float width);
 // Byte offsets of the character boundaries of UTF-8 text, 0 and size() included.
 std::vector<std::size_t> characterBoundaries(std::string_view text);
 

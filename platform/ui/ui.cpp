@@ -29,6 +29,21 @@ std::vector<std::size_t> characterBoundaries(std::string_view text) {
     return out;
 }
 
+std::string ellipsize(FontBackend& font, std::string_view text, float fontSize, float width) {
+    if (measureText(font, text, fontSize) <= width) return std::string(text);
+    static constexpr std::string_view kEllipsis = "…";
+    const std::vector<std::size_t> cuts = characterBoundaries(text);
+    // The widths grow with the run, so the first run that no longer fits ends the search.
+    std::string_view best;
+    for (std::size_t k = 1; k + 1 < cuts.size(); ++k) {
+        const std::string_view run = text.substr(0, cuts[k]);
+        if (measureText(font, std::string(run) + std::string(kEllipsis), fontSize) > width) break;
+        best = run;
+    }
+    while (!best.empty() && best.back() == ' ') best.remove_suffix(1);
+    return std::string(best) + std::string(kEllipsis);
+}
+
 namespace {
 
 // Splits a word too long for the width into pieces that fit (at least one character each).

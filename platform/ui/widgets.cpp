@@ -66,7 +66,8 @@ float UiText::fittedFontSize(FontBackend& font, glm::vec2 box) const {
 
 void UiText::paint(UiPainter& painter, const UiNode& node) const {
     const float size = fittedFontSize(painter.font(), {node.rect.w, node.rect.h});
-    painter.text(node, node.rect, text, color, size, align, valign, wrap, bold, lineSpacing);
+    const std::string shown = ellipsis && !wrap ? ellipsize(painter.font(), text, size, node.rect.w) : text;
+    painter.text(node, node.rect, shown, color, size, align, valign, wrap, bold, lineSpacing);
 }
 
 // ---- UiImage ----

@@ -46,6 +46,10 @@ public:
     // more lines than its height holds) is drawn smaller, down to this fraction
     // of fontSize; 1 keeps the size whatever happens.
     float minFontScale = style::kMinTextScale;
+    // Without wrap: a line still too wide at the smallest size is cut at a
+    // character and ends in "…" (a player's long set name) instead of being
+    // clipped mid-letter. `text` itself is never changed.
+    bool ellipsis = false;
 
     void onCreated() override;
     // The size it is drawn at in a box of that size (canvas units).

@@ -819,4 +819,36 @@ TEST_F(UiTest, TextTooLongForItsBoxShrinksToFit) {
     EXPECT_FLOAT_EQ(label->get<UiText>()->fittedFontSize(font, {120, 50}), 18);
 }
 
+TEST_F(UiTest, AnUnwrappedLineTooLongEvenAtTheFloorEndsInAnEllipsis) {
+    // The null font: 0.6 em a character, 10.8 units at size 18.
+    FontBackend& font = scene.font();
+    struct Case {
+        const char* what;
+        float width;
+        const char* shown;
+    } cases[] = {
+        {"fits: unchanged", 400, "Fireball of the Ancient Kings"},
+        {"cut inside a word", 120, "Fireball o…"},
+        {"a space before the cut is dropped", 110, "Fireball…"},
+        {"room for the ellipsis alone", 12, "…"},
+        {"not even that", 5, "…"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(ellipsize(font, "Fireball of the Ancient Kings", 18, c.width), c.shown) << c.what;
+    EXPECT_EQ(ellipsize(font, "Würfelsätze", 18, 60), "Würf…") << "cut at characters, not bytes";
+
+    // Drawn so, at the floor size, while the text itself stays whole.
+    ObjectRef label = makeLabel(scene, canvas, "Fireball of the Ancient Kings", {120, 30});
+    auto* text = label->get<UiText>();
+    text->wrap = false;
+    text->minFontScale = 1;
+    text->ellipsis = true;
+    scene.flushCreations();
+    std::vector<std::string> drawn;
+    for (const UiDrawCommand& c : buildUiDrawList(scene))
+        if (c.kind == UiDrawCommand::Kind::Text) drawn.push_back(c.text);
+    EXPECT_EQ(drawn, (std::vector<std::string>{"Fireball o…"}));
+    EXPECT_EQ(text->text, "Fireball of the Ancient Kings");
+}
+
 }  // namespace
