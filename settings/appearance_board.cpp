@@ -126,11 +126,22 @@ struct PickerShape {
     float presetSize;
     float presetZ;         // the presets' row
     float height;          // what the picker takes, top to bottom
+    float captionSize;
+    Colour captionColour;
+    float channelSize;     // the R, G, B letters
+    float valueSize;       // the 0-255 numbers
 };
 // On the board: a large swatch left of the sliders.
-constexpr PickerShape kBoardPicker{0.24f, {0.12f, -0.2f}, 0.36f, 0.12f, -0.47f, 0.56f};
-// On a card, narrower: a small swatch at the end of the caption's line.
-constexpr PickerShape kCardPicker{0.09f, {0, 0}, 0.1f, 0.1f, -0.42f, 0.49f};
+constexpr PickerShape kBoardPicker{0.24f, {0.12f, -0.2f}, 0.36f, 0.12f, -0.47f, 0.56f, 0.06f, kCaption, 0.045f, 0.05f};
+// The card's controls are the board's in their narrow shape, drawn this much smaller.
+constexpr float kCardScale = 0.7f;
+// The edit card's own captions ("Label", "Modifier"): their size on the card and their colour.
+constexpr float kCardCaptionSize = 0.048f;
+constexpr Colour kCardCaption{0.6f, 0.63f, 0.72f, 1};
+// On a card, narrower: a small swatch at the end of the caption's line. Its
+// caption matches the card's own; letters and numbers stay readable once shrunk.
+constexpr PickerShape kCardPicker{0.09f,        {0, 0}, 0.1f, 0.1f, -0.42f, 0.49f, kCardCaptionSize / kCardScale,
+                                  kCardCaption, 0.052f, 0.058f};
 
 // A picker: caption, swatch, three sliders with their values, eight presets,
 // hanging down from `top`. A swatchAt.x of 0 puts the swatch at the right end.
@@ -139,7 +150,7 @@ ObjectRef addPicker(Scene& scene, ObjectRef board, std::string name, const std::
                     const std::string& presetPrefix) {
     ObjectRef section = scene.create(name, board);
     section->setLocalPosition({left, 0, top});
-    makeText(scene, section, "caption", caption, {0, 2 * kLift, 0}, 0.06f, kCaption);
+    makeText(scene, section, "caption", caption, {0, 2 * kLift, 0}, shape.captionSize, shape.captionColour);
 
     const float swatch = shape.swatch;
     const glm::vec3 swatchAt{shape.swatchAt.x > 0 ? shape.swatchAt.x : width - swatch / 2, 0, shape.swatchAt.y};
@@ -156,9 +167,10 @@ ObjectRef addPicker(Scene& scene, ObjectRef board, std::string name, const std::
     for (int i = 0; i < 3; ++i) {
         const float z = -0.1f - 0.1f * static_cast<float>(i);
         makeText(scene, section, std::string("channel") + channels[i], channels[i], {trackLeft - 0.07f, 2 * kLift, z},
-                 0.045f, kMuted, TextAnchor::MiddleCenter);
+                 shape.channelSize, kMuted, TextAnchor::MiddleCenter);
         texts[i] = makeText(scene, section, std::string("value") + channels[i], "0",
-                            {trackLeft + trackLength + 0.12f, 2 * kLift, z}, 0.05f, kCaption, TextAnchor::MiddleCenter);
+                            {trackLeft + trackLength + 0.12f, 2 * kLift, z}, shape.valueSize, kCaption,
+                            TextAnchor::MiddleCenter);
         knobs[i] = makeSlider(scene, section, std::string("track") + channels[i], {trackLeft, 0, z}, trackLength, texts[i]);
     }
     selector.r = texts[0];
@@ -278,13 +290,11 @@ public:
     }
 };
 
-// The card's controls are the board's in their narrow shape, drawn this much smaller.
-constexpr float kCardScale = 0.7f;
-
 void addOwnSkinRow(Scene& scene, ObjectRef parent, float top, float left) {
     ObjectRef row = scene.create("ownskin", parent);
     row->setLocalPosition({left, 0, top});
-    makeText(scene, row, "caption", "@appearance.ownskin", {0, 2 * kLift, 0}, 0.06f, kCaption);
+    makeText(scene, row, "caption", "@appearance.ownskin", {0, 2 * kLift, 0}, kCardPicker.captionSize,
+             kCardPicker.captionColour);
     const float button = 0.12f;
     ObjectRef back = table::makeTile(scene, row, "back", "◀", button);
     back->setLocalPosition({button / 2, kLift, -0.13f});
