@@ -298,7 +298,8 @@ glm::dmat3 fitToFloatingD20(const std::vector<dvec3>& normals, const std::vector
 }  // namespace
 
 DieShape makeD4() {
-    const double edge = 0.17;
+    // Large enough that its corner numbers read at the default scale.
+    const double edge = 0.21;
     const double r = edge * std::sqrt(6.0) / 4;  // circumradius
     const double ring = r * 2 * std::sqrt(2.0) / 3;
     // Vertex k+1: "1" points up in local space, the others make the bottom face.
@@ -326,7 +327,7 @@ DieShape makeD4() {
             label.centre = glm::vec3(at + f.normal * kLabelLift);
             label.normal = glm::vec3(f.normal);
             label.up = glm::vec3(glm::normalize(v - c));
-            label.size = static_cast<float>(0.9 * distanceToNearestEdge(f, at));
+            label.size = static_cast<float>(1.15 * distanceToNearestEdge(f, at));
             shape.labels.push_back(label);
         }
     }
@@ -417,7 +418,7 @@ DieShape makeD12() {
 }
 
 DieShape makeD20() {
-    const double circumradius = 0.0868;
+    const double circumradius = 0.0955;  // large enough that its numbers read at the default scale
     const double s = circumradius / std::sqrt(1 + kPhi * kPhi);
     std::vector<dvec3> points;
     for (int p : {-1, 1})

@@ -112,22 +112,6 @@ ObjectRef buildDie(Scene& scene, const std::string& name, const DieShape& shape,
     return die;
 }
 
-void rotateShape(DieShape& shape, const glm::quat& q) {
-    for (auto& p : shape.positions) p = q * p;
-    for (auto& n : shape.normals) n = q * n;
-    for (auto& p : shape.hull) p = q * p;
-    for (auto& l : shape.labels) {
-        l.centre = q * l.centre;
-        l.normal = q * l.normal;
-        l.up = q * l.up;
-    }
-}
-
-// Turns `direction` onto the local z axis, the pole the throw's orientations crowd around.
-void putOnThrowPole(DieShape& shape, const glm::vec3& direction) {
-    rotateShape(shape, glm::rotation(glm::normalize(direction), glm::vec3(0, 0, 1)));
-}
-
 std::string_view materialFor(std::string_view name) {
     if (startsWith(name, "coin")) return kCoinMaterial;
     if (startsWith(name, "d_")) return kCustomMaterial;
@@ -158,12 +142,7 @@ MaterialPtr makeMaterial(std::string name, Shading shading, Colour colour, bool 
 DieShape shapeOf(std::string_view dieName) {
     for (const DieKind& kind : dieKinds()) {
         if (kind.name != dieName) continue;
-        DieShape shape = kind.make();
-        // A cube's body diagonal on the pole shares the pole's favour among three faces and
-        // their opposites; a tetrahedron's edge midpoint shares it among all four corners.
-        if (dieName == "d6" || startsWith(dieName, "d_")) putOnThrowPole(shape, {1, 1, 1});
-        if (dieName == "d4" && shape.hull.size() >= 2) putOnThrowPole(shape, (shape.hull[0] + shape.hull[1]) * 0.5f);
-        return shape;
+        return kind.make();
     }
     return {};
 }

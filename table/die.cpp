@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -32,6 +34,17 @@ constexpr int kThemeFaceSize = 32;
 std::shared_ptr<const ImageList> themeImages(Scene& scene, int n) {
     return scene.resources().imageList("themes/" + std::to_string(n), scene.images(),
                                        static_cast<int>(std::size(kThemeFaceOrder)));
+}
+
+// A rotation drawn uniformly over all rotations, from three uniform numbers
+// through the sphere of unit quaternions. Three independent uniform Euler angles
+// crowd around the poles, and a fall does not wash that out: some faces of a
+// d12 or a d20 came up measurably less often.
+glm::quat uniformRotation(Random& random) {
+    const float u1 = random.unit(), u2 = random.unit(), u3 = random.unit();
+    const float a = std::sqrt(1 - u1), b = std::sqrt(u1);
+    const float t2 = 2 * glm::pi<float>() * u2, t3 = 2 * glm::pi<float>() * u3;
+    return glm::normalize(glm::quat(b * std::cos(t3), a * std::sin(t2), a * std::cos(t2), b * std::sin(t3)));
 }
 
 }  // namespace
@@ -65,9 +78,7 @@ glm::vec3 publiczarscrpit::GetMouseAsWorldPoint() const {
 void publiczarscrpit::zarhareketi(GameObject& g, RigidBody& rb, float guc, bool resetvelo) {
     Random& random = scene().random();
     rb.useGravity = false;
-    g.setLocalEulerAngles({static_cast<float>(random.rangeInclusive(0, 359)),
-                           static_cast<float>(random.rangeInclusive(0, 359)),
-                           static_cast<float>(random.rangeInclusive(0, 359))});
+    g.setLocalRotation(uniformRotation(random));
     if (resetvelo) rb.setVelocity(glm::vec3(0));
     // Dice shaken together are placed anew every frame: they meet the table and its walls, not each other.
     rb.collidesWithDynamic = onmousedownbool;
@@ -103,6 +114,8 @@ void publiczarscrpit::onCreated() {
     if (pasif) {
         if (rb) rb->isKinematic = true;
     } else if (rb) {
+        // A new custom die shows numbers of its own range, not the template's, before its first shake.
+        if (isCustomDie()) renumberCustomFaces();
         zarhareketi(gameObject(), *rb, throwForce(), throwResetsVelocity());
         rb->useGravity = true;
         rb->collidesWithDynamic = true;
@@ -201,36 +214,156 @@ void publiczarscrpit::keepBetweenHeights() {
     }
 }
 
+namespace {
+
+// Where a die's value stands around it: up-right first, as the player reads it,
+// then the other corners, then the corners a little farther out, then closer in
+// (over its own edge); on the die last.
+struct ValueSpot {
+    bool left, below;
+    float distance;  // of the value's corner from the die's centre, in die radii (0: centred on it)
+};
+constexpr ValueSpot kValueSpots[] = {
+    {false, false, 0.8f}, {true, false, 0.8f}, {false, true, 0.8f}, {true, true, 0.8f},
+    {false, false, 1.2f}, {true, false, 1.2f}, {false, true, 1.2f}, {true, true, 1.2f},
+    {false, false, 0.5f}, {true, false, 0.5f}, {false, true, 0.5f}, {true, true, 0.5f},
+    {false, false, 0.0f},
+};
+
+// The x-z box of what a renderer draws, empty when it draws nothing.
+struct FlatBox {
+    glm::vec2 min{0}, max{0};
+    bool empty = true;
+    void add(const Bounds& b) {
+        if (b.empty) return;
+        const glm::vec2 lo(b.min.x, b.min.z), hi(b.max.x, b.max.z);
+        min = empty ? lo : glm::min(min, lo);
+        max = empty ? hi : glm::max(max, hi);
+        empty = false;
+    }
+    glm::vec2 centre() const { return (min + max) * 0.5f; }
+    bool touchesDisc(glm::vec2 c, float r) const {
+        const glm::vec2 nearest = glm::clamp(c, min, max);
+        return glm::dot(nearest - c, nearest - c) < r * r;
+    }
+};
+
+// Another die near this one: where it lies, how far it could reach, and the
+// corners of its body seen from above (its silhouette is their convex hull).
+struct Neighbour {
+    glm::vec2 centre;
+    float reach;
+    std::vector<glm::vec2> corners;
+};
+
+std::vector<glm::vec2> cornersSeenFromAbove(const GameObject& die) {
+    std::vector<glm::vec2> out;
+    const auto* hull = die.get<MeshCollider>();
+    if (!hull) return out;
+    const glm::quat q = die.rotation();
+    const glm::vec3 p = die.position(), s = die.worldScale();
+    for (const glm::vec3& local : hull->points) {
+        const glm::vec3 w = p + q * (s * local);
+        out.emplace_back(w.x, w.z);
+    }
+    return out;
+}
+
+// Whether the box and the convex hull of the points share area: they do unless
+// one of the box's axes or a direction across a pair of points separates them.
+bool boxMeetsHull(const FlatBox& box, const std::vector<glm::vec2>& points) {
+    if (points.empty()) return false;
+    const glm::vec2 corners[4] = {box.min, {box.max.x, box.min.y}, box.max, {box.min.x, box.max.y}};
+    auto separates = [&](glm::vec2 axis) {
+        float lo = INFINITY, hi = -INFINITY, plo = INFINITY, phi = -INFINITY;
+        for (const glm::vec2& c : corners) {
+            lo = std::min(lo, glm::dot(c, axis));
+            hi = std::max(hi, glm::dot(c, axis));
+        }
+        for (const glm::vec2& c : points) {
+            plo = std::min(plo, glm::dot(c, axis));
+            phi = std::max(phi, glm::dot(c, axis));
+        }
+        return hi <= plo || phi <= lo;
+    };
+    if (separates({1, 0}) || separates({0, 1})) return false;
+    for (std::size_t i = 0; i < points.size(); ++i)
+        for (std::size_t j = i + 1; j < points.size(); ++j) {
+            const glm::vec2 d = points[j] - points[i];
+            if (glm::dot(d, d) > 1e-12f && separates({-d.y, d.x})) return false;
+        }
+    return true;
+}
+
+}  // namespace
+
+float publiczarscrpit::reach() const { return radius * gameObject().worldScale().x; }
+
 void publiczarscrpit::turnValueDisplay() {
     ObjectRef display = valueDisplay();
     if (!display) return;
     const float q = gameObject().rotation().z;  // a quaternion component read as degrees: under a degree
     display->setEulerAngles({90.0f, 0.0f, -q});
-    // The value sits beside the die, up and to the right on screen, at the die's own
-    // height, so it never hides the die's faces and stays below the upward face text.
-    const float offset = radius * gameObject().worldScale().x * 0.8f;
-    glm::vec3 side(offset, 0, offset);
-    // Near the right or top edge the value moves to the other side, to stay on screen,
-    // and grows away from the die from there.
-    bool left = false, below = false;
-    if (Camera* cam = scene().mainCamera()) {
-        const glm::vec3 v = cam->worldToViewport(gameObject().position() + side * 2.0f);
-        left = v.x > 1;
-        below = v.y > 1;
-    }
-    if (left) side.x = -offset;
-    if (below) side.z = -offset;
-    display->setPosition(gameObject().position() + side);
     TextRenderer* value = textOf(display);
     if (!value) return;
-    value->anchor = below ? (left ? TextAnchor::UpperRight : TextAnchor::UpperLeft)
-                          : (left ? TextAnchor::LowerRight : TextAnchor::LowerLeft);
-    // The label stays under the value and grows the same way, away from the die.
-    if (ObjectRef label = display->child(0)) {
-        if (TextRenderer* t = textOf(label)) t->anchor = left ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
-        label->setLocalPosition({0, -kLabelGap - (below ? value->size : 0.0f), 0});
+    // The value sits beside the die, at the die's own height, so it never hides the
+    // die's faces and stays below the upward face text. It takes the first spot that is
+    // on screen, covers no other die and is nearer its own die than any other; with none
+    // free (a crowded table) it stands on its own die.
+    const glm::vec3 at = gameObject().position();
+    const glm::vec2 own(at.x, at.z);
+    std::vector<Neighbour> near;
+    const float look = reach() * 6;
+    for (const ObjectRef& other : scene().findAllWithTag(tags::die)) {
+        const auto* d = other && other.get() != &gameObject() ? other->get<publiczarscrpit>() : nullptr;
+        if (!d || d->pasif) continue;
+        const glm::vec2 c(other->position().x, other->position().z);
+        if (glm::distance(c, own) < look + d->reach()) near.push_back({c, d->reach(), cornersSeenFromAbove(*other)});
     }
-    if (TextRenderer* type = textOf(typeTextOf(object()))) type->anchor = left ? TextAnchor::LowerRight : TextAnchor::LowerLeft;
+    Camera* cam = scene().mainCamera();
+    for (const ValueSpot& spot : kValueSpots) {
+        placeValue(*display, *value, spot.left, spot.below, spot.distance);
+        if (spot.distance == 0) return;  // the last resort
+        FlatBox box;
+        box.add(value->worldBounds());
+        for (const ObjectRef& child : display->children())
+            if (const TextRenderer* t = textOf(child); t && t->enabled && !t->text.empty()) box.add(t->worldBounds());
+        if (box.empty) return;
+        bool fits = true;
+        if (cam) {
+            const glm::vec3 lo = cam->worldToViewport({box.min.x, at.y, box.min.y});
+            const glm::vec3 hi = cam->worldToViewport({box.max.x, at.y, box.max.y});
+            fits = std::min(lo.x, hi.x) >= 0 && std::max(lo.x, hi.x) <= 1 && std::min(lo.y, hi.y) >= 0 &&
+                   std::max(lo.y, hi.y) <= 1;
+        }
+        const float ownDistance = glm::distance(box.centre(), own);
+        for (const Neighbour& n : near) {
+            if (!fits) break;
+            fits = glm::distance(box.centre(), n.centre) > ownDistance &&
+                   !(box.touchesDisc(n.centre, n.reach) && boxMeetsHull(box, n.corners));
+        }
+        if (fits) return;
+    }
+}
+
+void publiczarscrpit::placeValue(GameObject& display, TextRenderer& value, bool left, bool below, float distance) {
+    const bool centred = distance == 0;
+    const float offset = reach() * distance;
+    display.setPosition(gameObject().position() + glm::vec3(left ? -offset : offset, 0, below ? -offset : offset));
+    if (centred)
+        value.anchor = TextAnchor::MiddleCenter;
+    else
+        value.anchor = below ? (left ? TextAnchor::UpperRight : TextAnchor::UpperLeft)
+                             : (left ? TextAnchor::LowerRight : TextAnchor::LowerLeft);
+    // The label stays under the value and grows the same way, away from the die.
+    const TextAnchor under = centred ? TextAnchor::UpperCenter : left ? TextAnchor::UpperRight : TextAnchor::UpperLeft;
+    if (ObjectRef label = display.child(0)) {
+        if (TextRenderer* t = textOf(label)) t->anchor = under;
+        const float drop = below ? value.size : centred ? value.size * 0.5f : 0.0f;
+        label->setLocalPosition({0, -kLabelGap - drop, 0});
+    }
+    if (TextRenderer* type = textOf(typeTextOf(object())))
+        type->anchor = centred ? TextAnchor::LowerCenter : left ? TextAnchor::LowerRight : TextAnchor::LowerLeft;
 }
 
 ObjectRef publiczarscrpit::findResultFace() {
@@ -272,7 +405,10 @@ void publiczarscrpit::renumberCustomFaces() {
         ObjectRef child = kids[i];
         if (!child) continue;
         const std::string n = std::to_string(scene().random().rangeInclusive(0, dkac));
-        if (TextRenderer* t = textOf(child)) t->text = n;
+        if (TextRenderer* t = textOf(child)) {
+            t->text = n;
+            t->underline = n == "6" || n == "9";  // an upside-down 6 must not read as 9
+        }
         child->name = n;
     }
 }

@@ -22,6 +22,7 @@
 
 namespace zr {
 class RigidBody;
+class TextRenderer;
 class GameObject;
 }
 
@@ -89,6 +90,8 @@ private:
     void pushBackFromBorders();
     void keepBetweenHeights();
     void turnValueDisplay();
+    void placeValue(GameObject& display, TextRenderer& value, bool left, bool below, float distance);
+    float reach() const;  // radius of the die as it is scaled now
     ObjectRef findResultFace();
     void handlePointer(ObjectRef resultFace);
     void renumberCustomFaces();

@@ -103,6 +103,26 @@ TEST_F(DieBody, CustomDieRenumbersItsFacesWithinItsCount) {
     EXPECT_EQ(seen.size(), 7u);
 }
 
+TEST_F(DieBody, ANewCustomDieShowsNumbersOfItsRangeAndMarksSixAndNine) {
+    ObjectRef die = scene.instantiate(TemplateRef{table::templatePathFor("d_custom")}, {0, 1, 0});
+    die->tag = "zardegeri";
+    dieOf(die).dkac = 12;
+    scene.flushCreations();
+    std::set<int> shown;
+    for (std::size_t c = 1; c < die->childCount(); ++c) shown.insert(std::stoi(die->child(c)->get<TextRenderer>()->text));
+    EXPECT_GE(*shown.begin(), 0);
+    EXPECT_LE(*shown.rbegin(), 12);
+    EXPECT_GT(shown.size(), 1u) << "not the template's zeros";
+    holdTable();
+    for (int i = 0; i < 60; ++i) {
+        frames(1);
+        for (std::size_t c = 1; c < die->childCount(); ++c) {
+            const auto* t = die->child(c)->get<TextRenderer>();
+            EXPECT_EQ(t->underline, t->text == "6" || t->text == "9") << t->text;
+        }
+    }
+}
+
 TEST_F(DieBody, EqualHeightsGiveTheLaterChild) {
     ObjectRef die = spawn("d6");
     frames(60);
@@ -139,6 +159,8 @@ TEST_F(DieBody, RightClickRemovesADieButNotAPassiveOne) {
 TEST_F(DieBody, ADragReleasedWithoutMotionLeavesTheDieStill) {
     ObjectRef die = spawn("d6");
     frames(90);
+    die->setPosition({-0.5f, die->position().y, 0});  // away from the walls, wherever the throw took it
+    frames(30);
     const glm::vec3 p = scene.mainCamera()->worldToScreen(die->position());
     scene.input().movePointer({p.x, p.y});
     scene.input().pressButton(Button::Primary);
