@@ -13,6 +13,7 @@
 #include "platform/render/renderers.h"
 #include "table/contract.h"
 #include "table/die.h"
+#include "table/widgets3d.h"
 
 namespace zr::editor {
 
@@ -21,6 +22,10 @@ namespace {
 // The card keeps its size on screen for a view this high (dikey) or this wide.
 constexpr float kPerfectHeight = 1.9f;
 constexpr float kPerfectWidth = 3.555556f;
+// Space kept between the card and the top-right buttons, viewport units.
+constexpr float kCornerGap = 0.01f;
+// The card is never drawn smaller than this to clear those buttons.
+constexpr float kSmallestClearing = 0.6f;
 // Radius of the preview die in card units, whatever the dice scale.
 constexpr float kPreviewRadius = 0.15f;
 // Space kept between the preview's texts and the frame's right edge, card units.
@@ -82,7 +87,7 @@ void kartanimasyonu::onCreated() {
     getdicedata();
     hidesometext();
     scal = gameObject().localScale();
-    if (!ignorescale) rescale();
+    keepClearOfCornerButtons();
 }
 
 // Another feature showed or hid rows of the card after it was laid out: lay it
@@ -91,8 +96,8 @@ void kartanimasyonu::onCreated() {
 void kartanimasyonu::refit() {
     layoutCard(object());
     scal = gameObject().localScale();
+    keepClearOfCornerButtons();
     getdicedata();
-    if (!ignorescale) rescale();
 }
 
 void kartanimasyonu::getdicedata() {
@@ -158,6 +163,32 @@ void kartanimasyonu::rescale() {
     }
     if (!std::isfinite(factor) || factor <= 0) return;
     gameObject().setLocalScale({scal.x / factor, scal.y, scal.z / factor});
+}
+
+// A card that fills a portrait view's height would reach under the top-right
+// buttons (they stand in two rows there): at creation it is made just small
+// enough to clear them, by its creation scale, so it then follows the view as before.
+void kartanimasyonu::keepClearOfCornerButtons() {
+    if (ignorescale) return;
+    rescale();
+    Camera* cam = scene().mainCamera();
+    const ObjectRef backdrop = gameObject().findInChildren("zemin");
+    const auto* face = backdrop ? backdrop->get<MeshRenderer>() : nullptr;
+    const auto tiles = cam ? table::cornerTilesOnView(scene(), *cam, table::names::tarot) : std::nullopt;
+    if (!face || !tiles) return;
+    const Bounds b = face->worldBounds();
+    const glm::vec3 p = cam->worldToViewport(b.min), q = cam->worldToViewport(b.max);
+    const glm::vec2 low(std::min(p.x, q.x), std::min(p.y, q.y)), high(std::max(p.x, q.x), std::max(p.y, q.y));
+    const glm::vec2 centre = (low + high) / 2.0f, half = (high - low) / 2.0f;
+    if (half.x <= 0 || half.y <= 0) return;
+    if (high.x + kCornerGap <= tiles->min.x || high.y + kCornerGap <= tiles->min.y) return;  // clear already
+    // Shrinking about the centre clears the buttons either by width or by height; the smaller change wins.
+    const float byWidth = (tiles->min.x - kCornerGap - centre.x) / half.x;
+    const float byHeight = (tiles->min.y - kCornerGap - centre.y) / half.y;
+    const float f = std::clamp(std::max(byWidth, byHeight), kSmallestClearing, 1.0f);
+    scal.x *= f;
+    scal.z *= f;
+    rescale();
 }
 
 // The preview shows what the die shows now: its value with the modifier and its label.

@@ -95,6 +95,7 @@ public:
 
 private:
     void rescale();
+    void keepClearOfCornerButtons();
     void showLabelOnPreview();
     void placePreviewTexts();
 

@@ -339,16 +339,9 @@ void addFloorComponent(Scene& scene) {
 // of tiles on a landscape screen, two on a portrait one), plus a gap; the board
 // keeps that much clear above and below itself instead of covering them.
 float cornerBand(Scene& scene, const Camera& cam, float viewHeight) {
-    float lowest = 1;  // viewport y of the lowest tile edge
-    if (ObjectRef group = scene.find(table::names::tarot)) {
-        for (const ObjectRef& tile : group->children()) {
-            const auto* r = tile && tile->activeInHierarchy() ? tile->get<MeshRenderer>() : nullptr;
-            if (!r) continue;
-            const Bounds b = r->worldBounds();
-            lowest = std::min({lowest, cam.worldToViewport(b.min).y, cam.worldToViewport(b.max).y});
-        }
-    }
-    return (1 - std::max(lowest, 0.0f)) * viewHeight + table::kTileGap;
+    const auto tiles = table::cornerTilesOnView(scene, cam, table::names::tarot);
+    const float lowest = tiles ? std::clamp(tiles->min.y, 0.0f, 1.0f) : 1.0f;
+    return (1 - lowest) * viewHeight + table::kTileGap;
 }
 
 }  // namespace

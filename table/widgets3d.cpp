@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <glm/common.hpp>
 #include <glm/trigonometric.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/physics/physics.h"
+#include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 
 namespace zr::table {
@@ -173,6 +175,25 @@ ObjectRef addCornerTile(Scene& scene, std::string_view groupName, std::string na
     }
     log::warn("no corner group named '" + std::string(groupName) + "' for the tile '" + name + "'");
     return {};
+}
+
+std::optional<ViewRect> cornerTilesOnView(Scene& scene, const Camera& camera, std::string_view groupName) {
+    const ObjectRef group = scene.find(groupName);
+    if (!group) return std::nullopt;
+    std::optional<ViewRect> out;
+    for (const ObjectRef& tile : group->children()) {
+        const auto* r = tile && tile->activeInHierarchy() ? tile->get<MeshRenderer>() : nullptr;
+        if (!r) continue;
+        const Bounds b = r->worldBounds();
+        for (const glm::vec3& corner : {b.min, b.max}) {
+            const glm::vec3 v = camera.worldToViewport(corner);
+            const glm::vec2 p(v.x, v.y);
+            if (!out) out = ViewRect{p, p};
+            out->min = glm::min(out->min, p);
+            out->max = glm::max(out->max, p);
+        }
+    }
+    return out;
 }
 
 }  // namespace zr::table

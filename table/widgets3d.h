@@ -4,6 +4,7 @@
 #pragma once
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/render/material.h"
 
 namespace zr {
+class Camera;
 class Scene;
 }
 
@@ -71,6 +73,15 @@ private:
 // also while hidden). Returns none, with a log line, when there is no such group.
 ObjectRef addCornerTile(Scene& scene, std::string_view groupName, std::string name, const std::string& glyph,
                         const TileStyle& style = {});
+
+// A rectangle on the view, in viewport units (0-1, from the bottom-left).
+struct ViewRect {
+    glm::vec2 min{0}, max{0};
+};
+// What the active tiles of the named corner group cover on the camera's view,
+// or nullopt when the group is missing, hidden or empty. A panel that must not
+// cover the corner buttons keeps out of it.
+std::optional<ViewRect> cornerTilesOnView(Scene& scene, const Camera& camera, std::string_view groupName);
 
 // The rounded-square texture the tiles use (white, alpha-shaped), made once.
 TexturePtr roundedTileTexture();

@@ -352,6 +352,37 @@ TEST_F(EditCard, TheCardKeepsItsSizeOnScreenAsTheViewChanges) {
     }
 }
 
+// In a portrait or square window the card that fills the view's height would
+// reach under the top-right buttons; it opens just small enough to clear them.
+TEST_F(EditCard, TheCardOpensClearOfTheTopRightButtonsInEveryWindowShape) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{720, 1280}, Case{720, 720}, Case{1280, 720}, Case{2560, 720}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        scene.screen() = {c.width, c.height, 96};  // a first start in a window of this shape
+        scene.loadScene(std::string(table::kMainScene));
+        frames(2);
+        kartanimasyonu* card = openCard(restingD20());
+        ASSERT_TRUE(card);
+        frames(1);
+        Camera& cam = *scene.mainCamera();
+        const Bounds face = findBelow(card->object(), "zemin")->get<MeshRenderer>()->worldBounds();
+        const glm::vec3 p = cam.worldToViewport(face.min), q = cam.worldToViewport(face.max);
+        const float right = std::max(p.x, q.x), top = std::max(p.y, q.y), high = std::abs(q.y - p.y);
+        for (const ObjectRef& tile : scene.find(table::names::tarot)->children()) {
+            const Bounds t = tile->get<MeshRenderer>()->worldBounds();
+            const glm::vec3 a = cam.worldToViewport(t.min), b = cam.worldToViewport(t.max);
+            EXPECT_TRUE(right < std::min(a.x, b.x) || top < std::min(a.y, b.y)) << tile->name.str();
+        }
+        EXPECT_GT(high, 0.6f) << "still most of the view's height";
+        // It still follows the view from its creation scale; only the shrink moves that scale.
+        EXPECT_NEAR(card->gameObject().localScale().x, card->scal.x * 2 * cam.orthographicSize / 1.9f, 1e-4);
+        card->close();
+        frames(1);
+    }
+}
+
 TEST_F(EditCard, ZoomingRescalesAnOpenCardAndAViewOfNoSizeKeepsTheLastScale) {
     kartanimasyonu* card = openCard(restingD20());
     frames(1);
