@@ -12,8 +12,10 @@
 set -eu
 root=$(cd "$(dirname "$0")/.." && pwd)
 build="$root/build-fuzz"
+# Warnings are the plain build's business (scripts/test.sh, with -Werror); clang's
+# own extra ones do not stop a fuzz run.
 CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZARMASA_FUZZ=ON \
-    -DZARMASA_TESTS=OFF -DZARMASA_BENCHMARKS=OFF -DZARMASA_WERROR=ON >/dev/null
+    -DZARMASA_TESTS=OFF -DZARMASA_BENCHMARKS=OFF -DZARMASA_WERROR=OFF >/dev/null
 cmake --build "$build" -j"${JOBS:-$(nproc)}"
 export SDL_AUDIODRIVER=dummy SDL_VIDEODRIVER=offscreen
 if [ $# -eq 0 ]; then
