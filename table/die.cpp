@@ -18,6 +18,7 @@
 #include "table/camera_rig.h"
 #include "table/contract.h"
 #include "table/dice_templates.h"
+#include "table/layout.h"
 
 namespace zr::table {
 
@@ -308,7 +309,8 @@ void publiczarscrpit::turnValueDisplay() {
     if (!value) return;
     // The value sits beside the die, at the die's own height, so it never hides the
     // die's faces and stays below the upward face text. It takes the first spot that is
-    // on screen, covers no other die and is nearer its own die than any other; with none
+    // on screen and clear of the corner controls, covers no other die and is nearer its
+    // own die than any other; with none
     // free (a crowded table) it stands on its own die.
     const glm::vec3 at = gameObject().position();
     const glm::vec2 own(at.x, at.z);
@@ -321,6 +323,7 @@ void publiczarscrpit::turnValueDisplay() {
         if (glm::distance(c, own) < look + d->reach()) near.push_back({c, d->reach(), cornersSeenFromAbove(*other)});
     }
     Camera* cam = scene().mainCamera();
+    const std::vector<cornerguard*> guards = scene().findComponents<cornerguard>();
     for (const ValueSpot& spot : kValueSpots) {
         placeValue(*display, *value, spot.left, spot.below, spot.distance);
         if (spot.distance == 0) return;  // the last resort
@@ -336,6 +339,8 @@ void publiczarscrpit::turnValueDisplay() {
             fits = std::min(lo.x, hi.x) >= 0 && std::max(lo.x, hi.x) <= 1 && std::min(lo.y, hi.y) >= 0 &&
                    std::max(lo.y, hi.y) <= 1;
         }
+        for (const cornerguard* guard : guards)
+            if (fits && guard->covers(box.min, box.max)) fits = false;  // under a corner control
         const float ownDistance = glm::distance(box.centre(), own);
         for (const Neighbour& n : near) {
             if (!fits) break;

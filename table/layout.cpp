@@ -1,16 +1,20 @@
 #include "table/layout.h"
 
 #include <algorithm>
+#include <iterator>
 #include <glm/geometric.hpp>
 
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/prefs/prefs.h"
+#include "platform/render/mesh.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
 #include "table/contract.h"
 #include "table/controller.h"
+#include "table/die.h"
 
 namespace zr::table {
 
@@ -166,6 +170,104 @@ void plusbutton::remapReferences(const ReferenceMap& map) {
     map.remap(eklemebari);
     map.remap(d_);
     map.remap(plusgroup);
+}
+
+// ---------------- dice kept out of the corners ----------------
+
+namespace {
+
+// The x-z box of everything a group shows, the add-dice bar's content aside.
+bool shownBox(const GameObject& object, glm::vec2& lo, glm::vec2& hi, bool& any) {
+    if (!object.activeInHierarchy() || object.tag == tags::addDiceBar) return any;
+    if (const Renderer* r = object.get<Renderer>(); r && r->enabled) {
+        const Bounds b = r->worldBounds();
+        if (!b.empty) {
+            const glm::vec2 a(b.min.x, b.min.z), c(b.max.x, b.max.z);
+            lo = any ? glm::min(lo, a) : a;
+            hi = any ? glm::max(hi, c) : c;
+            any = true;
+        }
+    }
+    for (const ObjectRef& child : object.children())
+        if (child) shownBox(*child, lo, hi, any);
+    return any;
+}
+
+}  // namespace
+
+void cornerguard::onFrame() {
+    Scene& s = scene();
+    const std::string_view groups[3] = {names::plusgroup, names::tarot, names::deger};
+    for (int i = 0; i < 3; ++i) {
+        ObjectRef group = s.find(groups[i]);
+        glm::vec2 lo(0), hi(0);
+        bool any = false;
+        if (group) shownBox(*group, lo, hi, any);
+        if (!any) {
+            if (walls[i]) s.destroy(walls[i]);
+            walls[i] = {};
+            continue;
+        }
+        lo -= margin;
+        hi += margin;
+        const glm::vec3 centre((lo.x + hi.x) / 2, (floor + ceiling) / 2, (lo.y + hi.y) / 2);
+        const glm::vec3 size(hi.x - lo.x, ceiling - floor, hi.y - lo.y);
+        if (!walls[i]) {
+            walls[i] = s.create("cornerguard " + std::string(groups[i]));
+            walls[i]->setLayer(kLayerIgnoreRaycast);
+            walls[i]->add<BoxCollider>();
+        }
+        auto* box = walls[i]->get<BoxCollider>();
+        // Moved only when the controls moved: a moved wall wakes the dice beside it.
+        if (glm::distance(walls[i]->position(), centre) > 1e-4f) walls[i]->setPosition(centre);
+        if (box && glm::distance(box->size, size) > 1e-4f) box->setSize(size);
+        // A die put inside (dragged there, or there when the wall came) is set just outside it:
+        // a body wholly inside a box is not pushed out by the contacts.
+        for (const ObjectRef& die : s.findAllWithTag(tags::die))
+            if (die) pushOut(*die, lo, hi);
+    }
+}
+
+void cornerguard::pushOut(GameObject& die, glm::vec2 lo, glm::vec2 hi) {
+    const glm::vec3 p = die.position();
+    if (p.x <= lo.x || p.x >= hi.x || p.z <= lo.y || p.z >= hi.y) return;
+    const auto* d = die.get<publiczarscrpit>();
+    const float clearance = d ? d->radius * die.worldScale().x : 0.0f;
+    // Out through the nearest side that faces the table, not the edge of the view.
+    struct Side {
+        float distance;
+        glm::vec3 out;
+    };
+    Side sides[4] = {{p.x - lo.x, {lo.x - clearance, p.y, p.z}},
+                     {hi.x - p.x, {hi.x + clearance, p.y, p.z}},
+                     {p.z - lo.y, {p.x, p.y, lo.y - clearance}},
+                     {hi.y - p.z, {p.x, p.y, hi.y + clearance}}};
+    std::sort(std::begin(sides), std::end(sides), [](const Side& a, const Side& b) { return a.distance < b.distance; });
+    glm::vec3 out = sides[0].out;
+    if (const Camera* cam = scene().mainCamera()) {
+        for (const Side& side : sides) {
+            const glm::vec3 v = cam->worldToViewport(side.out);
+            if (v.x > 0 && v.x < 1 && v.y > 0 && v.y < 1) {
+                out = side.out;
+                break;
+            }
+        }
+    }
+    die.setPosition(out);
+}
+
+bool cornerguard::covers(glm::vec2 lo, glm::vec2 hi) const {
+    for (const ObjectRef& w : walls) {
+        const auto* box = w ? w->get<BoxCollider>() : nullptr;
+        if (!box) continue;
+        const glm::vec3 c = w->position(), h = box->size * 0.5f;
+        if (lo.x < c.x + h.x && c.x - h.x < hi.x && lo.y < c.z + h.z && c.z - h.z < hi.y) return true;
+    }
+    return false;
+}
+
+void cornerguard::remapReferences(const ReferenceMap& map) {
+    for (ObjectRef& w : walls) map.remap(w);
 }
 
 }  // namespace zr::table

@@ -59,6 +59,25 @@ private:
     std::string text() const;
 };
 
+// Keeps dice out from under the corner controls, where they could be neither
+// read nor reached: an invisible wall around each visible corner group (the
+// add-dice bar's content aside, which a tap on the table closes), from the
+// table up past the height dice are held at. The walls skip pointer rays.
+class cornerguard : public Cloneable<cornerguard> {
+public:
+    float floor = 0;    // world y of the table surface
+    float ceiling = 2;  // world y the walls reach up to
+    float margin = 0.02f;  // world units of room around the controls
+    void onFrame() override;
+    void remapReferences(const ReferenceMap& map) override;
+    // Whether the x-z box [lo, hi] reaches under a corner control.
+    bool covers(glm::vec2 lo, glm::vec2 hi) const;
+
+private:
+    void pushOut(GameObject& die, glm::vec2 lo, glm::vec2 hi);
+    ObjectRef walls[3];  // one for each corner group
+};
+
 class plusbutton : public Cloneable<plusbutton> {
 public:
     ObjectRef eklemebari;

@@ -175,6 +175,9 @@ void buildMainScene(Scene& s) {
     topRight->get<cornergroup>()->portraitColumns = 3;
     topRight->get<cornergroup>()->portraitRow = {0, 0, -(kTile + kGap)};
     ObjectRef total = buildTotalGroup(s, general);
+    auto& guard = s.create("cornerguards")->add<cornerguard>();
+    guard.floor = kFloorHeight - 0.5f;
+    guard.ceiling = kCeiling;
     auto& anchors = s.create("layout")->add<plusgroupscript>();
     anchors.plusgroup = plus;
     anchors.tarot = topRight;
