@@ -1,7 +1,7 @@
 // The one visual style of the interface: colours and sizes every widget and
 // builder draws with. Sizes are canvas units (pixels at the reference
 // resolution; the canvas scaler turns them into screen pixels).
-// Calm and dark: translucent slate panels, light text, one warm amber accent.
+// Calm and dark: slate panels, light text, one warm amber accent.
 #pragma once
 #include <cstdint>
 
@@ -15,7 +15,7 @@ constexpr Colour hex(std::uint32_t rgb, float alpha = 1.0f) {
 }
 
 // ---- panels ----
-inline constexpr Colour kPanel = hex(0x1E2230, 0.94f);
+inline constexpr Colour kPanel = hex(0x1E2230, 0.98f);  // nearly opaque: dice values behind never ghost through a panel
 inline constexpr Colour kPanelEdge = hex(0x343B50, 0.9f);  // hairline that lifts the panel off dark tables
 inline constexpr float kPanelEdgeWidth = 1.0f;
 inline constexpr float kPanelRadius = 14;
