@@ -83,68 +83,22 @@ inline void tuneKinematicBody(btRigidBody& body) {
 // A static body never moves by itself: asleep, it costs nothing against sleeping bodies.
 inline void tuneStaticBody(btCollisionObject& body) { body.forceActivationState(ISLAND_SLEEPING); }
 
-// A convex hull whose broadphase box comes from a box fitted to the hull in its own
-// best frame, turned with the body: tight for a die turned inside its local frame,
-// whose local box would otherwise be half as wide again as the die and, turned again,
+// A convex hull whose broadphase box is the tightest box around it as it lies (its
+// support points along the world axes), not its local box turned with it: a die turned
+// inside its local frame would otherwise carry a box half as wide again as itself and
 // meet every neighbour within it.
 class TightHullShape : public btConvexHullShape {
 public:
-    // frame: columns are the fitted box's axes in local space; centre and half in those axes.
-    void setFittedBox(const btMatrix3x3& frame, const btVector3& centre, const btVector3& half) {
-        frame_ = frame;
-        centre_ = centre;
-        half_ = half;
-    }
     void getAabb(const btTransform& t, btVector3& aabbMin, btVector3& aabbMax) const override {
-        const btMatrix3x3 axes = t.getBasis() * frame_;
-        const btVector3 centre = t(frame_ * centre_);
-        const btMatrix3x3 a = axes.absolute();
-        const btVector3 extent(a[0].dot(half_), a[1].dot(half_), a[2].dot(half_));
-        aabbMin = centre - extent;
-        aabbMax = centre + extent;
+        const btScalar margin = getMargin();
+        for (int i = 0; i < 3; ++i) {
+            btVector3 axis(0, 0, 0);
+            axis[i] = 1;
+            aabbMax[i] = t(localGetSupportingVertexWithoutMargin(axis * t.getBasis()))[i] + margin;
+            aabbMin[i] = t(localGetSupportingVertexWithoutMargin(-axis * t.getBasis()))[i] - margin;
+        }
     }
-
-private:
-    btMatrix3x3 frame_ = btMatrix3x3::getIdentity();
-    btVector3 centre_{0, 0, 0}, half_{0, 0, 0};
 };
-
-// The smallest of the boxes around the points whose frames are the local axes or
-// stand on one of the hull's faces (normal and first edge); the box grows by margin.
-inline void fitBox(TightHullShape& hull, const btConvexHullComputer& computer, btScalar margin) {
-    const auto& v = computer.vertices;
-    btMatrix3x3 best = btMatrix3x3::getIdentity();
-    btVector3 bestLo, bestHi;
-    btScalar bestVolume = BT_LARGE_FLOAT;
-    const auto tryFrame = [&](const btMatrix3x3& frame) {
-        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-        for (int i = 0; i < v.size(); ++i) {
-            const btVector3 p = v[i] * frame;  // the point in the frame's axes
-            lo.setMin(p);
-            hi.setMax(p);
-        }
-        const btVector3 size = hi - lo;
-        const btScalar volume = size.x() * size.y() * size.z();
-        if (volume < bestVolume * 0.999f) {
-            bestVolume = volume;
-            best = frame;
-            bestLo = lo;
-            bestHi = hi;
-        }
-    };
-    tryFrame(btMatrix3x3::getIdentity());
-    for (int f = 0; f < computer.faces.size(); ++f) {
-        const btConvexHullComputer::Edge* e = &computer.edges[computer.faces[f]];
-        const btVector3& a = v[e->getSourceVertex()];
-        const btVector3 along = v[e->getTargetVertex()] - a;
-        const btVector3 n = along.cross(v[e->getNextEdgeOfFace()->getTargetVertex()] - a);
-        if (n.length2() <= 0 || along.length2() <= 0) continue;
-        const btVector3 x = along.normalized(), y = n.normalized(), z = x.cross(y);
-        tryFrame(btMatrix3x3(x.x(), y.x(), z.x(), x.y(), y.y(), z.y(), x.z(), y.z(), z.z()));
-    }
-    const btVector3 grow(margin, margin, margin);
-    hull.setFittedBox(best, (bestLo + bestHi) * 0.5f, (bestHi - bestLo) * 0.5f + grow);
-}
 
 // A convex hull of points with rounded edges of kCollisionMargin that keeps the hull's
 // outer size: the points' hull is shrunk by the margin first. Flat or degenerate point
@@ -171,17 +125,9 @@ inline std::unique_ptr<btConvexHullShape> makeConvexHull(const btVector3* points
             if (n.length2() > 0) nearest = std::min(nearest, n.normalized().dot(a));
         }
         innerRadius = std::max(btScalar(0), nearest + shrunk);
-        fitBox(*hull, computer, shrunk);
     } else {
-        btVector3 lo(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT), hi = -lo;
-        for (int i = 0; i < count; ++i) {
-            hull->addPoint(points[i], false);
-            lo.setMin(points[i]);
-            hi.setMax(points[i]);
-        }
+        for (int i = 0; i < count; ++i) hull->addPoint(points[i], false);
         hull->setMargin(kCollisionMargin);
-        const btVector3 grow(kCollisionMargin, kCollisionMargin, kCollisionMargin);
-        if (count > 0) hull->setFittedBox(btMatrix3x3::getIdentity(), (lo + hi) * 0.5f, (hi - lo) * 0.5f + grow);
     }
     hull->recalcLocalAabb();
     return hull;

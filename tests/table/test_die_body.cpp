@@ -126,11 +126,13 @@ TEST_F(DieBody, ANewCustomDieShowsNumbersOfItsRangeAndMarksSixAndNine) {
 TEST_F(DieBody, EqualHeightsGiveTheLaterChild) {
     ObjectRef die = spawn("d6");
     frames(60);
-    // Two face texts lifted to exactly the same height: the later one wins.
+    // Two face texts lifted to exactly the same place and turn (so their bounds stand
+    // equally high whatever face the die shows): the later one wins.
     ObjectRef a = die->child(1), b = die->child(2);
     const glm::vec3 top = die->position() + glm::vec3(0, 1, 0);
     a->setPosition(top);
     b->setPosition(top);
+    a->setRotation(b->rotation());
     frames(1);
     EXPECT_EQ(displayText(die), b->get<TextRenderer>()->text);
 }
