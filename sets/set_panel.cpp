@@ -27,6 +27,15 @@ constexpr float kRowButtonGap = 6;
 constexpr Colour kDeleteGlyph = style::hex(0xF07A6A);
 constexpr float kMatchWhileOpen = 1.0f;
 constexpr float kMatchClosed = 0.5f;
+// The row's buttons, in the order buildSetItem lays them out under the face's fourth child.
+constexpr std::size_t kUpButton = 0, kDownButton = 1;
+
+void disableRowButton(ObjectRef row, std::size_t which) {
+    const ObjectRef face = row ? row->child(0) : ObjectRef();
+    const ObjectRef buttons = face ? face->child(3) : ObjectRef();
+    const ObjectRef button = buttons ? buttons->child(which) : ObjectRef();
+    if (auto* b = button ? button->get<UiButton>() : nullptr) b->interactable = false;
+}
 
 CanvasScaler* canvasScaler(Scene& scene) {
     ObjectRef canvas = scene.find(table::names::canvas);
@@ -221,6 +230,9 @@ void sidepanel::setlist(const TemplateRef& tmpl, const std::vector<std::string>&
             item->baslik = names[i];
             item->aciklama = prefs.getString(setKey(names[i]));
         }
+        // The first set cannot go up nor the last down: their arrows look disabled.
+        if (i == 0) disableRowButton(row, kUpButton);
+        if (i + 1 == names.size()) disableRowButton(row, kDownButton);
     }
     placeRow(additem, static_cast<int>(names.size()));
 }

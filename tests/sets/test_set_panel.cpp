@@ -143,6 +143,16 @@ TEST_F(ThreeSets, MoveAndDeleteWriteTheListAndRebuildThePanel) {
     row("empty").asagitasi();  // last down: unchanged
     frames(2);
     EXPECT_EQ(list(), "fire,coin,empty,");
+    // Those two arrows, and only those, look disabled in the rebuilt panel.
+    auto arrow = [&](const std::string& name, std::size_t which) {
+        return row(name).gameObject().child(0)->child(3)->child(which)->get<UiButton>()->interactable;
+    };
+    EXPECT_FALSE(arrow("fire", 0));
+    EXPECT_TRUE(arrow("fire", 1));
+    EXPECT_TRUE(arrow("coin", 0));
+    EXPECT_TRUE(arrow("coin", 1));
+    EXPECT_TRUE(arrow("empty", 0));
+    EXPECT_FALSE(arrow("empty", 1));
     row("fire").itemsil();
     frames(2);
     EXPECT_EQ(list(), "coin,empty,");
