@@ -27,6 +27,9 @@ constexpr float kRowHeight = style::kControlHeight;
 constexpr float kCaptionWidth = table::slots::settingsCaptionWidth;  // the row's caption column
 constexpr float kPairWidth = 130;     // each button of an on/off pair
 constexpr float kScreenMargin = 24;   // the panel keeps this far from the canvas edges
+// A caption too long for its column ("Couleurs et habillages") breaks onto a second,
+// tighter line instead of being drawn smaller than the others.
+constexpr float kCaptionLineSpacing = 1.1f;
 
 ObjectRef cameraObject(Scene& scene) {
     Camera* camera = scene.mainCamera();
@@ -73,7 +76,7 @@ Row addCaptionedRow(Scene& scene, ObjectRef rows, std::string name, std::string 
     ObjectRef row = makeUiObject(scene, rows, std::move(name), {kInnerWidth, kRowHeight});
     Stack line(row, Stack::Direction::Right, 0, style::kSpacing);
     ObjectRef label = line.add(makeLabel(scene, row, std::move(caption), {kCaptionWidth, kRowHeight}));
-    label->get<UiText>()->wrap = false;
+    label->get<UiText>()->lineSpacing = kCaptionLineSpacing;
     line.gap(style::kSpacing);
     return {row, line};
 }
@@ -83,7 +86,7 @@ Row addCaptionedRow(Scene& scene, ObjectRef rows, std::string name, std::string 
 Stack captionedSlotRow(Scene& scene, ObjectRef slot, std::string caption) {
     slot->get<RectTransform>()->sizeDelta = {kInnerWidth, kRowHeight};
     ObjectRef label = makeLabel(scene, slot, std::move(caption), {kCaptionWidth, kRowHeight});
-    label->get<UiText>()->wrap = false;
+    label->get<UiText>()->lineSpacing = kCaptionLineSpacing;
     Stack line(slot, Stack::Direction::Right, 0, style::kSpacing);
     line.add(label);
     line.gap(style::kSpacing);
