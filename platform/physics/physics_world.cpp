@@ -426,12 +426,22 @@ void PhysicsWorld::Impl::stepDynamics(float seconds) {
 }
 
 void PhysicsWorld::Impl::keepBalancedBodiesAwake() {
-    for (const auto& ptr : entries) ptr->contactPoints = 0;
+    // Until the next collision pass a manifold can still name a body dropped
+    // since the last step: its pointers are looked up among the live bodies,
+    // never read through.
+    liveBodies.clear();
+    for (const auto& ptr : entries) {
+        ptr->contactPoints = 0;
+        if (ptr->co) liveBodies.emplace(ptr->co.get(), ptr.get());
+    }
+    const auto count = [this](const btCollisionObject* co, int points) {
+        if (auto it = liveBodies.find(co); it != liveBodies.end()) it->second->contactPoints += points;
+    };
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
         const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
         if (m->getNumContacts() == 0) continue;
-        if (Entry* a = entryOf(m->getBody0())) a->contactPoints += m->getNumContacts();
-        if (Entry* b = entryOf(m->getBody1())) b->contactPoints += m->getNumContacts();
+        count(m->getBody0(), m->getNumContacts());
+        count(m->getBody1(), m->getNumContacts());
     }
     for (const auto& ptr : entries) {
         Entry& e = *ptr;

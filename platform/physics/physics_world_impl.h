@@ -188,6 +188,7 @@ struct PhysicsWorld::Impl {
     std::unique_ptr<bullet::DiceWorld> world;  // uses everything above: declared last, destroyed first
 
     std::vector<std::unique_ptr<Entry>> entries;
+    std::unordered_map<const btCollisionObject*, Entry*> liveBodies;  // scratch of keepBalancedBodiesAwake
     // The scene's physics components, listed again only when its component set changes.
     std::vector<Ref<Collider>> colliders;
     std::vector<Ref<RigidBody>> rigidBodies;
