@@ -1,5 +1,6 @@
 #include "app/fairness.h"
 
+#include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
 #include <iostream>
@@ -28,6 +29,7 @@ constexpr float kFrame = 1.0f / 60.0f;
 constexpr int kHoldFrames = 30;    // half a second of holding the table
 constexpr int kRestLimit = 600;    // ten seconds
 constexpr int kRestFrames = 10;    // this long below the thresholds counts as at rest
+constexpr int kAsleepFrames = 45;  // asleep this long counts as settled for good
 
 double lowerSeries(double a, double x) {
     double sum = 1.0 / a, term = sum;
@@ -90,18 +92,31 @@ public:
         world_.frames(1);
     }
 
-    // Frames until the die has been still for a while; -1 if it never was.
-    int waitForRest() {
+    struct Settling {
+        int restFrames = -1;   // until the die has been still for a while; -1 if it never was
+        int sleepFrames = -1;  // until the physics put it to sleep; -1 if it never did
+    };
+    Settling waitForRest() {
         RigidBody* rb = die_->get<RigidBody>();
+        Settling out;
         int still = 0;
         for (int f = 1; f <= kRestLimit; ++f) {
             world_.frames(1);
             const bool resting = rb->isSleeping() ||
                                  (glm::length(rb->velocity()) < 0.01f && glm::length(rb->angularVelocity()) < 0.05f);
             still = resting ? still + 1 : 0;
-            if (still >= kRestFrames) return f;
+            if (still >= kRestFrames && out.restFrames < 0) out.restFrames = f;
+            // Asleep, and still asleep a moment later: a die that rested cocked is nudged
+            // (and wakes) within that moment.
+            if (rb->isSleeping()) {
+                if (out.sleepFrames < 0) out.sleepFrames = f;
+                if (out.restFrames < 0) out.restFrames = f;
+                if (f - out.sleepFrames >= kAsleepFrames) return out;
+            } else {
+                out.sleepFrames = -1;
+            }
         }
-        return -1;
+        return out;
     }
 
     bool insideView() {
@@ -134,11 +149,12 @@ FairnessReport measureFairness(const std::string& kind, int throws, unsigned see
     Thrower thrower(kind, seed, resourceDir);
     if (!thrower.ok()) return report;
     for (const auto& v : shape->faceValues) report.counts[v] = 0;
-    double restFrames = 0;
-    int rested = 0;
+    double restFrames = 0, sleepFrames = 0;
+    int rested = 0, slept = 0, longestSleep = 0;
     for (int t = 0; t < throws; ++t) {
         thrower.holdAndRelease();
-        const int frames = thrower.waitForRest();
+        const auto settling = thrower.waitForRest();
+        const int frames = settling.restFrames;
         ++report.throws;
         if (!thrower.insideView()) ++report.leftTable;
         if (frames < 0) {
@@ -146,6 +162,13 @@ FairnessReport measureFairness(const std::string& kind, int throws, unsigned see
         } else {
             restFrames += frames;
             ++rested;
+        }
+        if (settling.sleepFrames < 0) {
+            ++report.neverSlept;
+        } else {
+            sleepFrames += settling.sleepFrames;
+            ++slept;
+            longestSleep = std::max(longestSleep, settling.sleepFrames);
         }
         const std::string value = table::upwardValue(*shape, thrower.die()->rotation());
         ++report.counts[value];
@@ -157,6 +180,8 @@ FairnessReport measureFairness(const std::string& kind, int throws, unsigned see
     const double df = static_cast<double>(report.counts.size()) - 1;
     report.pValue = upperIncompleteGammaQ(df / 2, report.chiSquare / 2);
     report.meanSecondsToRest = rested ? restFrames / rested * kFrame : 0;
+    report.meanSecondsToSleep = slept ? sleepFrames / slept * kFrame : 0;
+    report.longestSecondsToSleep = longestSleep * kFrame;
     return report;
 }
 
@@ -172,6 +197,8 @@ std::string formatFairness(const FairnessReport& r) {
     out << "never came to rest within ten seconds: " << r.neverRested << "\n";
     out << "rested tilted (no face within 5 degrees of level): " << r.tilted << "\n";
     out << "mean time to rest: " << r.meanSecondsToRest << " s\n";
+    out << "time to fall asleep: mean " << r.meanSecondsToSleep << " s, longest " << r.longestSecondsToSleep
+        << " s; never asleep within ten seconds: " << r.neverSlept << "\n";
     return out.str();
 }
 

@@ -19,6 +19,9 @@ struct FairnessReport {
     int neverRested = 0;  // not at rest within ten seconds
     int tilted = 0;       // at rest with no face within 5 degrees of level
     double meanSecondsToRest = 0;
+    double meanSecondsToSleep = 0;     // from the release until the physics put the die to sleep
+    double longestSecondsToSleep = 0;
+    int neverSlept = 0;                // not asleep within ten seconds
 };
 
 // Upper regularised incomplete gamma Q(a, x): the chi-square p-value is Q(df / 2, chi2 / 2).

@@ -37,6 +37,18 @@ std::shared_ptr<const ImageList> themeImages(Scene& scene, int n) {
                                        static_cast<int>(std::size(kThemeFaceOrder)));
 }
 
+// A die coming to rest (below the physics' sleeping speeds) with its upward face more
+// than kCockedDegrees from level for kCockedSecondsBeforeNudge, shorter than the half
+// second after which the physics puts it to sleep, is nudged, at most kMostNudges times
+// a throw. A sleeping die is never nudged: its value stands.
+constexpr float kCockedSpeed = 0.1f;        // m/s
+constexpr float kCockedSpin = 0.7f;         // rad/s
+constexpr float kCockedDegrees = 5.0f;
+constexpr float kCockedSecondsBeforeNudge = 0.3f;
+constexpr int kMostNudges = 6;
+constexpr float kNudgeSpin = 3.0f;          // rad/s
+constexpr float kNudgeLift = 0.3f;          // m/s
+
 // A rotation drawn uniformly over all rotations, from three uniform numbers
 // through the sphere of unit quaternions. Three independent uniform Euler angles
 // crowd around the poles, and a fall does not wash that out: some faces of a
@@ -78,6 +90,8 @@ glm::vec3 publiczarscrpit::GetMouseAsWorldPoint() const {
 
 void publiczarscrpit::zarhareketi(GameObject& g, RigidBody& rb, float guc, bool resetvelo) {
     Random& random = scene().random();
+    nudges = 0;
+    cockedSeconds = 0;
     rb.useGravity = false;
     g.setLocalRotation(uniformRotation(random));
     if (resetvelo) rb.setVelocity(glm::vec3(0));
@@ -151,6 +165,43 @@ void publiczarscrpit::onFrame() {
     const ObjectRef resultFace = findResultFace();
     if (scene().input().touchCount() <= 1) handlePointer(resultFace);
     release();
+    nudgeIfCocked(resultFace);
+}
+
+bool publiczarscrpit::onOpenTable() const {
+    // Leaning on another die is how a pile holds a die: it stays so. A die leaning on a
+    // wall is nudged off it, as a player would.
+    const glm::vec3 p = gameObject().position();
+    for (const ObjectRef& other : scene().findAllWithTag(tags::die)) {
+        const auto* d = other && other.get() != &gameObject() ? other->get<publiczarscrpit>() : nullptr;
+        if (d && glm::distance(other->position(), p) < reach() + d->reach()) return false;
+    }
+    return true;
+}
+
+void publiczarscrpit::nudgeIfCocked(ObjectRef resultFace) {
+    RigidBody* rb = body();
+    // A d4 reads its number at a corner: no face lies flat under its number.
+    if (!rb || !resultFace || onmousedownbool || startsWith(gameObject().name, "d4")) return;
+    ObjectRef display = valueDisplay();
+    if (!display || !display->activeSelf()) return;  // held: thrown every frame anyway
+    if (rb->isSleeping()) {
+        cockedSeconds = 0;
+        return;
+    }
+    const bool still = glm::length(rb->velocity()) < kCockedSpeed && glm::length(rb->angularVelocity()) < kCockedSpin;
+    const glm::vec3 normal = resultFace->rotation() * glm::vec3(0, 0, -1);
+    const bool cocked = normal.y < std::cos(glm::radians(kCockedDegrees));
+    cockedSeconds = still && cocked ? cockedSeconds + scene().time().deltaTime : 0.0f;
+    if (cockedSeconds < kCockedSecondsBeforeNudge || nudges >= kMostNudges || !onOpenTable()) return;
+    // A die leaning on another or balanced on an edge gets the small push a player's
+    // finger would give it: a turn about a level axis and a little lift.
+    Random& random = scene().random();
+    const float a = random.range(0.0f, 2 * glm::pi<float>());
+    rb->setAngularVelocity(glm::vec3(std::cos(a), 0, std::sin(a)) * kNudgeSpin);
+    rb->setVelocity(glm::vec3(0, kNudgeLift, 0));
+    ++nudges;
+    cockedSeconds = 0;
 }
 
 void publiczarscrpit::keepOnTable() {

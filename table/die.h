@@ -90,6 +90,8 @@ private:
     void pushBackFromBorders();
     void keepBetweenHeights();
     void turnValueDisplay();
+    void nudgeIfCocked(ObjectRef resultFace);
+    bool onOpenTable() const;  // clear of other dice
     void placeValue(GameObject& display, TextRenderer& value, bool left, bool below, float distance);
     float reach() const;  // radius of the die as it is scaled now
     ObjectRef findResultFace();
@@ -111,6 +113,8 @@ private:
     bool onmousedownbool = false;
     float yukseklik = 1;
     glm::vec3 oncekipos{0};
+    float cockedSeconds = 0;  // at rest with no face lying flat, this long
+    int nudges = 0;           // since the last throw
 };
 
 // Builds theme n ("themes/" + n) onto the target's renderer with `thememat`:

@@ -16,6 +16,19 @@ TEST(Fairness, AFixedSeedAlwaysRollsTheSameFaces) {
     EXPECT_EQ(total, 25);
     EXPECT_EQ(a.leftTable, 0);
     EXPECT_EQ(a.neverRested, 0);
+    EXPECT_EQ(a.neverSlept, 0);
+    EXPECT_GT(a.longestSecondsToSleep, 0.5) << "a die sleeps only after half a second of rest";
+    EXPECT_LE(a.longestSecondsToSleep, 6.0);
+    EXPECT_LE(a.meanSecondsToSleep, a.longestSecondsToSleep);
+}
+
+// A die that comes to rest cocked on its own is nudged until a face lies flat.
+TEST(Fairness, FewerThanOneThrowInAHundredRestsCocked) {
+    for (const char* kind : {"d20", "coin"}) {
+        const auto r = zr::app::measureFairness(kind, 300, 5, ZARMASA_DEFAULT_RESOURCES);
+        EXPECT_LE(r.tilted, 3) << kind;
+        EXPECT_EQ(r.neverSlept, 0) << kind;
+    }
 }
 
 TEST(Fairness, AnUnknownKindThrowsNothing) { EXPECT_EQ(zr::app::measureFairness("d7", 10, 1, ZARMASA_DEFAULT_RESOURCES).throws, 0); }
