@@ -52,27 +52,6 @@ const Colour kInk = Colour(0.96f, 0.96f, 0.98f, 1);
 const Colour kMuted = Colour(0.6f, 0.63f, 0.72f, 1);
 const Colour kDark = Colour(0.1f, 0.08f, 0.05f, 1);
 
-// A rounded rectangle in the local x-y plane facing -z (like a text), centred.
-MeshPtr roundedRectMesh(glm::vec2 size, float radius) {
-    auto m = std::make_shared<Mesh>();
-    const glm::vec2 h = size * 0.5f;
-    radius = std::min({radius, h.x, h.y});
-    constexpr int kSteps = 6;
-    m->positions.push_back({0, 0, 0});
-    const glm::vec2 centres[4] = {{h.x - radius, h.y - radius}, {-h.x + radius, h.y - radius},
-                                  {-h.x + radius, -h.y + radius}, {h.x - radius, -h.y + radius}};
-    for (int corner = 0; corner < 4; ++corner) {
-        for (int i = 0; i <= kSteps; ++i) {
-            const float a = glm::radians(90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(i) / kSteps);
-            m->positions.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a), 0});
-        }
-    }
-    m->normals.assign(m->positions.size(), glm::vec3(0, 0, -1));
-    const auto n = static_cast<std::uint32_t>(m->positions.size());
-    for (std::uint32_t i = 1; i < n; ++i) m->indices.insert(m->indices.end(), {0, i == n - 1 ? 1 : i + 1, i});
-    return m;
-}
-
 // A flat rounded piece lying on the card, facing the camera.
 ObjectRef makePiece(Scene& scene, ObjectRef parent, std::string name, glm::vec2 size, Colour fill, glm::vec3 at,
                     float radius = 0.035f) {

@@ -28,6 +28,7 @@ namespace {
 // Board units before the board is fitted to the view: a square this wide.
 constexpr float kBoardSize = 1.9f;
 constexpr float kBoardHeight = 6.0f;  // above the corner controls, below the camera
+constexpr float kBoardRadius = 0.05f;  // its corners, rounded like the panels'
 constexpr float kLift = 0.01f;        // each layer of the board this much nearer the camera
 constexpr float kKnobSize = 0.075f;
 constexpr float kPresetSize = 0.12f;
@@ -79,6 +80,16 @@ ObjectRef makeRect(Scene& scene, ObjectRef parent, std::string name, glm::vec3 a
     m->transparent = c.a < 1;
     m->doubleSided = true;
     renderer.materials.push_back(m);
+    return o;
+}
+
+// A square with rounded corners in the local x-z plane, like the interface's panels.
+ObjectRef makeRoundedRect(Scene& scene, ObjectRef parent, std::string name, glm::vec3 at, float side, float radius,
+                          Colour c) {
+    ObjectRef o = makeRect(scene, parent, std::move(name), at, side, side, c);
+    o->setLocalScale(glm::vec3(1));
+    o->setLocalEulerAngles({90, 0, 0});  // the mesh lies in x-y facing -z, as a text does
+    o->get<MeshRenderer>()->mesh = roundedRectMesh({side, side}, radius);
     return o;
 }
 
@@ -247,8 +258,8 @@ ObjectRef buildBoard(Scene& scene) {
     auto& face = root->add<BoxCollider>();
     face.setSize({kBoardSize, 0.02f, kBoardSize});
     face.isTrigger = true;
-    makeRect(scene, root, "edge", {0, 0, 0}, kBoardSize + 0.02f, kBoardSize + 0.02f, kBoardEdge);
-    makeRect(scene, root, "face", {0, kLift / 2, 0}, kBoardSize, kBoardSize, kBoardFill);
+    makeRoundedRect(scene, root, "edge", {0, 0, 0}, kBoardSize + 0.008f, kBoardRadius + 0.004f, kBoardEdge);
+    makeRoundedRect(scene, root, "face", {0, kLift / 2, 0}, kBoardSize, kBoardRadius, kBoardFill);
 
     const float left = -kBoardSize / 2 + 0.09f;
     const float width = kBoardSize - 0.18f;

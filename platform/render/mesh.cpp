@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/geometric.hpp>
+#include <glm/trigonometric.hpp>
 
 namespace zr {
 
@@ -93,6 +94,26 @@ MeshPtr discMesh(int segments) {
     }
     for (int i = 1; i <= segments; ++i)
         m->indices.insert(m->indices.end(), {0u, static_cast<std::uint32_t>(i + 1), static_cast<std::uint32_t>(i)});
+    return m;
+}
+
+MeshPtr roundedRectMesh(glm::vec2 size, float radius) {
+    auto m = std::make_shared<Mesh>();
+    const glm::vec2 h = size * 0.5f;
+    radius = std::min({radius, h.x, h.y});
+    constexpr int kSteps = 6;
+    m->positions.push_back({0, 0, 0});
+    const glm::vec2 centres[4] = {{h.x - radius, h.y - radius}, {-h.x + radius, h.y - radius},
+                                  {-h.x + radius, -h.y + radius}, {h.x - radius, -h.y + radius}};
+    for (int corner = 0; corner < 4; ++corner) {
+        for (int i = 0; i <= kSteps; ++i) {
+            const float a = glm::radians(90.0f * static_cast<float>(corner) + 90.0f * static_cast<float>(i) / kSteps);
+            m->positions.push_back({centres[corner].x + radius * std::cos(a), centres[corner].y + radius * std::sin(a), 0});
+        }
+    }
+    m->normals.assign(m->positions.size(), glm::vec3(0, 0, -1));
+    const auto n = static_cast<std::uint32_t>(m->positions.size());
+    for (std::uint32_t i = 1; i < n; ++i) m->indices.insert(m->indices.end(), {0, i == n - 1 ? 1 : i + 1, i});
     return m;
 }
 

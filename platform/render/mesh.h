@@ -34,5 +34,8 @@ MeshPtr planeMesh();
 MeshPtr quadMesh();  // 1 × 1 in the local x-y plane, facing -z (like a text), centred
 MeshPtr cubeMesh();  // 1 × 1 × 1, centred
 MeshPtr discMesh(int segments = 32);  // radius 0.5 in the x-z plane, normal +y
+// size.x × size.y with corners of `radius` (held to half the shorter side), in the
+// local x-y plane facing -z (like a text), centred; a fresh mesh each call.
+MeshPtr roundedRectMesh(glm::vec2 size, float radius);
 
 }  // namespace zr
