@@ -30,6 +30,10 @@ constexpr float kScreenMargin = 24;   // the panel keeps this far from the canva
 // A caption too long for its column ("Couleurs et habillages") breaks onto a second,
 // tighter line instead of being drawn smaller than the others.
 constexpr float kCaptionLineSpacing = 1.1f;
+// The modifier row: a field wide enough for any sensible modifier, and the rest for
+// its reset button, whose caption is long in French and German.
+constexpr float kModifierFieldWidth = 86;
+constexpr float kModifierResetWidth = 144;
 
 ObjectRef cameraObject(Scene& scene) {
     Camera* camera = scene.mainCamera();
@@ -146,7 +150,7 @@ ObjectRef buildSettingsPanel(Scene& scene) {
     modifier.controls.add(makeButton(scene, modifier.object, "−", call(self, &settings::modifierminus), false,
                                      {kRowHeight, kRowHeight}))->name = "minus";
     panel.modifier = modifier.controls.add(
-        makeInputField(scene, modifier.object, "0", ContentType::Integer, {110, kRowHeight}));
+        makeInputField(scene, modifier.object, "0", ContentType::Integer, {kModifierFieldWidth, kRowHeight}));
     panel.modifier->name = "modifierfield";
     panel.modifier->get<InputField>()->onEndEdit = [self](const std::string&) {
         if (self) self->modifierrefresh();
@@ -154,7 +158,7 @@ ObjectRef buildSettingsPanel(Scene& scene) {
     modifier.controls.add(makeButton(scene, modifier.object, "+", call(self, &settings::modifierplus), false,
                                      {kRowHeight, kRowHeight}))->name = "plus";
     modifier.controls.add(makeButton(scene, modifier.object, "@settings.reset", call(self, &settings::resmodi), false,
-                                     {120, kRowHeight}))->name = "resmodi";
+                                     {kModifierResetWidth, kRowHeight}))->name = "resmodi";
 
     // Other features fill these and give them their height.
     for (std::string_view slot : {table::slots::language, table::slots::publicColours, table::slots::publicSkins})
