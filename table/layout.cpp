@@ -195,6 +195,43 @@ bool shownBox(const GameObject& object, glm::vec2& lo, glm::vec2& hi, bool& any)
 
 }  // namespace
 
+namespace {
+
+// What a group shows on the camera's view (viewport units, 0-1 from the bottom-left),
+// the add-dice bar's content aside.
+bool shownOnView(const Scene& s, std::string_view name, glm::vec2& lo, glm::vec2& hi) {
+    const ObjectRef group = s.find(name);
+    const Camera* cam = s.mainCamera();
+    glm::vec2 a(0), b(0);
+    bool any = false;
+    if (!group || !cam || !shownBox(*group, a, b, any)) return false;
+    const glm::vec3 va = cam->worldToViewport({a.x, 0, a.y}), vb = cam->worldToViewport({b.x, 0, b.y});
+    lo = glm::min(glm::vec2(va.x, va.y), glm::vec2(vb.x, vb.y));
+    hi = glm::max(glm::vec2(va.x, va.y), glm::vec2(vb.x, vb.y));
+    return true;
+}
+
+}  // namespace
+
+void cornerfit::onAfterFrame() {
+    Scene& s = scene();
+    glm::vec2 lo[3], hi[3];
+    const bool plus = shownOnView(s, names::plusgroup, lo[0], hi[0]);
+    const bool tarot = shownOnView(s, names::tarot, lo[1], hi[1]);
+    const bool total = shownOnView(s, names::deger, lo[2], hi[2]);
+    // How far each group reaches from its corner, as built (scale 1): what the view
+    // shows divided by the scale in force.
+    const float across = ((plus ? hi[0].x : 0) + (tarot ? 1 - lo[1].x : 0)) / scale_;
+    const float down = ((plus ? 1 - lo[0].y : 0) + (total ? hi[2].y : 0)) / scale_;
+    float fit = 1;
+    if (across > 0) fit = std::min(fit, (1 - gap) / across);
+    if (down > 0) fit = std::min(fit, (1 - gap) / down);
+    if (std::abs(fit - scale_) < 0.005f) return;
+    scale_ = fit;
+    for (std::string_view name : {names::plusgroup, names::tarot, names::deger})
+        if (ObjectRef group = s.find(name)) group->setLocalScale(glm::vec3(scale_));
+}
+
 void cornerguard::onFrame() {
     Scene& s = scene();
     const std::string_view groups[3] = {names::plusgroup, names::tarot, names::deger};

@@ -78,6 +78,20 @@ private:
     ObjectRef walls[3];  // one for each corner group
 };
 
+// Keeps the corner groups on screen and apart however small or flat the window
+// gets: when the top-left and top-right groups would meet across the top, or the
+// top-left and bottom-left groups down the left side, all three are drawn smaller
+// (never larger than built), each about its own corner.
+class cornerfit : public Cloneable<cornerfit> {
+public:
+    float gap = 0.03f;  // of the view's width or height kept free between two groups
+    void onAfterFrame() override;
+    float scale() const { return scale_; }
+
+private:
+    float scale_ = 1;
+};
+
 class plusbutton : public Cloneable<plusbutton> {
 public:
     ObjectRef eklemebari;

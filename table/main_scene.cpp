@@ -182,6 +182,7 @@ void buildMainScene(Scene& s) {
     anchors.plusgroup = plus;
     anchors.tarot = topRight;
     anchors.deger = total;
+    s.create("cornerfit")->add<cornerfit>();  // after the anchoring, in the same pass
     auto& k = cam->add<kamera>();
     k.plusbutton = plus;
     k.tarotbuton = topRight;

@@ -94,6 +94,8 @@ std::unique_ptr<Window> Window::open(const WindowSettings& settings) {
         log::error(std::string("window: cannot open a window: ") + SDL_GetError());
         return nullptr;  // the destructor stops SDL video again
     }
+    // Smaller than this the table has no room to throw on between its controls.
+    SDL_SetWindowMinimumSize(w->window_, kMinimumWidth, kMinimumHeight);
     w->fullscreen_ = settings.fullscreen;
     w->context_ = SDL_GL_CreateContext(w->window_);
     if (!w->context_) {

@@ -16,6 +16,10 @@ class Input;
 struct Image;
 struct Screen;
 
+// The smallest window the player can drag it to, in desktop units.
+inline constexpr int kMinimumWidth = 360;
+inline constexpr int kMinimumHeight = 300;
+
 struct WindowSettings {
     int width = 1280;  // window size in the desktop's units (pixels unless HiDPI scales)
     int height = 720;
