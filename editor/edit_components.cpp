@@ -226,10 +226,22 @@ float shareThatFits(const TextRenderer& text, float width) {
 void FitText::onAfterFrame() {
     TextRenderer* t = gameObject().get<TextRenderer>();
     if (!t || (done_ && t->text == fitted_)) return;
-    t->size = size;
-    t->size = size * shareThatFits(*t, width);
     fitted_ = t->text;
     done_ = true;
+    t->wrapWidth = 0;
+    t->size = size;
+    const float oneLine = size * shareThatFits(*t, width);
+    t->size = oneLine;
+    if (height <= 0 || oneLine >= size || t->text.find(' ') == std::string::npos) return;
+    // Broken into lines: the largest size whose lines fit both ways, if larger than one line's.
+    t->wrapWidth = width;
+    for (float s = size; s > oneLine; s *= 0.95f) {
+        t->size = s;
+        const Bounds b = t->localBounds();
+        if (b.max.x - b.min.x <= width && b.max.y - b.min.y <= height) return;
+    }
+    t->wrapWidth = 0;
+    t->size = oneLine;
 }
 
 // ---------------- closing helpers ----------------

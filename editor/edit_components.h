@@ -121,6 +121,10 @@ class FitText : public Cloneable<FitText> {
 public:
     float width = 1;
     float size = 0.1f;
+    // Above 0: a text of several words that would shrink on one line may break
+    // into lines `width` wide instead, as long as they stay this high, when that
+    // draws it larger.
+    float height = 0;
 
     void onAfterFrame() override;
 

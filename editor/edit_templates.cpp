@@ -112,6 +112,8 @@ ObjectRef makeField(Scene& scene, ObjectRef face, std::string name, glm::vec2 si
     ObjectRef field = makePiece(scene, face, std::move(name), size, kField, at);
     auto& text = addText(scene, field, "", 0.07f, kInk, size.x - 2 * kFieldPadding);
     text.bold = true;
+    // A long label takes two lines rather than one tiny one.
+    if (!num) field->get<FitText>()->height = size.y - 2 * kFieldPadding;
     makePressable(field, size);
     auto& binding = field->add<baglanti>();
     binding.text = field;

@@ -312,6 +312,10 @@ TEST_F(EditCard, ThePreviewsValueAndLabelAndTheFieldsStayInsideTheCardWhateverTh
             const Bounds text = field->get<TextRenderer>()->worldBounds();
             EXPECT_GE(text.min.x, piece.min.x) << label;
             EXPECT_LE(text.max.x, piece.max.x) << label;
+            EXPECT_GE(text.min.z, piece.min.z) << label;
+            EXPECT_LE(text.max.z, piece.max.z) << label;
+            // The long label takes two lines at more than twice the size one line would allow.
+            EXPECT_GT(field->get<TextRenderer>()->size, 0.45f * field->get<editor::FitText>()->size) << label;
             EXPECT_EQ(dieOf(die).label, label);  // fitted, not cut
             card->close();
             scene.destroy(die);
