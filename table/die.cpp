@@ -294,6 +294,9 @@ struct FlatBox {
         empty = false;
     }
     glm::vec2 centre() const { return (min + max) * 0.5f; }
+    bool overlaps(const FlatBox& o) const {
+        return !empty && !o.empty && min.x < o.max.x && o.min.x < max.x && min.y < o.max.y && o.min.y < max.y;
+    }
     bool touchesDisc(glm::vec2 c, float r) const {
         const glm::vec2 nearest = glm::clamp(c, min, max);
         return glm::dot(nearest - c, nearest - c) < r * r;
@@ -306,6 +309,7 @@ struct Neighbour {
     glm::vec2 centre;
     float reach;
     std::vector<glm::vec2> corners;
+    FlatBox value;  // its value, when it was placed before this one in the frame
 };
 
 std::vector<glm::vec2> cornersSeenFromAbove(const GameObject& die) {
@@ -367,11 +371,19 @@ void publiczarscrpit::turnValueDisplay() {
     const glm::vec2 own(at.x, at.z);
     std::vector<Neighbour> near;
     const float look = reach() * 6;
+    // Dice earlier in the table's order have placed their values this frame: this one
+    // keeps clear of those too (the order keeps two values from chasing each other).
+    bool earlier = true;
     for (const ObjectRef& other : scene().findAllWithTag(tags::die)) {
+        if (other && other.get() == &gameObject()) earlier = false;
         const auto* d = other && other.get() != &gameObject() ? other->get<publiczarscrpit>() : nullptr;
         if (!d || d->pasif) continue;
         const glm::vec2 c(other->position().x, other->position().z);
-        if (glm::distance(c, own) < look + d->reach()) near.push_back({c, d->reach(), cornersSeenFromAbove(*other)});
+        if (glm::distance(c, own) >= look + d->reach()) continue;
+        Neighbour n{c, d->reach(), cornersSeenFromAbove(*other), {}};
+        if (ObjectRef shown = other->child(0); earlier && shown && shown->activeSelf())
+            if (const TextRenderer* t = textOf(shown); t && !t->text.empty()) n.value.add(t->worldBounds());
+        near.push_back(std::move(n));
     }
     Camera* cam = scene().mainCamera();
     const std::vector<cornerguard*> guards = scene().findComponents<cornerguard>();
@@ -395,7 +407,7 @@ void publiczarscrpit::turnValueDisplay() {
         const float ownDistance = glm::distance(box.centre(), own);
         for (const Neighbour& n : near) {
             if (!fits) break;
-            fits = glm::distance(box.centre(), n.centre) > ownDistance &&
+            fits = glm::distance(box.centre(), n.centre) > ownDistance && !box.overlaps(n.value) &&
                    !(box.touchesDisc(n.centre, n.reach) && boxMeetsHull(box, n.corners));
         }
         if (fits) return;
