@@ -94,6 +94,14 @@ void editdiebuttonparent::onAfterFrame() {
     const glm::vec3 parentScale = display->worldScale();
     if (parentScale.x > 0 && parentScale.y > 0 && parentScale.z > 0 && edge > 0)
         group.setLocalScale(glm::vec3(edge) / parentScale);
+    // The remove button stands up and to the right of the pencil; where that is off
+    // the view (by the right or top edge) it stands down and to the left, on screen
+    // and clear of the die's value and label, which turn away from that edge too.
+    if (ObjectRef remove = group.child(1)) {
+        const glm::vec3 corner = kRemoveAt + glm::vec3(kRemoveSize / 2, 0, kRemoveSize / 2);
+        const glm::vec3 v = cam->worldToViewport(group.position() + corner * edge);
+        remove->setLocalPosition(v.x > 1 || v.y > 1 ? glm::vec3(-kRemoveAt.x, 0, -kRemoveAt.z) : kRemoveAt);
+    }
 }
 
 // ---------------- field bindings ----------------

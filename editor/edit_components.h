@@ -1,6 +1,7 @@
 // The editor's small components: the edit buttons and their groups, the card's
 // field bindings, the text entry box and the closing helpers.
 #pragma once
+#include <glm/vec3.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,11 @@ private:
     void toggleGroups();
     void openCard();
 };
+
+// A button group's remove button, in the group's units (the pencil is 1 × 1 at
+// its centre): its edge and where it stands, up and to the right of the pencil.
+inline constexpr float kRemoveSize = 0.6f;
+inline constexpr glm::vec3 kRemoveAt{0.85f, 0, 0.45f};
 
 // On each die's button group. When created it takes the tag "froze" (so it holds
 // the modal lock while shown) and hides itself, or removes itself from a die

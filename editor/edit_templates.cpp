@@ -276,8 +276,8 @@ void addButtonGroup(Scene& scene, ObjectRef die) {
 
     table::TileStyle danger;
     danger.fill = Colour(0.62f, 0.2f, 0.2f, 0.95f);
-    ObjectRef remove = table::makeTile(scene, group, "silbutton", "✕", 0.6f, danger);
-    remove->setLocalPosition({0.85f, 0, 0.45f});
+    ObjectRef remove = table::makeTile(scene, group, "silbutton", "✕", kRemoveSize, danger);
+    remove->setLocalPosition(kRemoveAt);
     remove->add<destroyself>();
 }
 

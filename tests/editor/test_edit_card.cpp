@@ -209,6 +209,38 @@ TEST_F(EditCard, ShownButtonsFloatOverTheirDieAtFingerSizeWhateverTheDiceScale) 
     }
 }
 
+// The remove button stands up-right of the pencil, and down-left of it where up-right
+// would leave the view: by the right edge and by the top edge.
+TEST_F(EditCard, TheRemoveButtonStaysOnScreenBesideADieAtTheViewsEdge) {
+    const float halfWidth = scene.mainCamera()->orthographicSize * scene.mainCamera()->aspect();
+    const float halfHeight = scene.mainCamera()->orthographicSize;
+    struct Case {
+        const char* what;
+        glm::vec3 at;
+        bool turned;
+    } cases[] = {
+        {"mid-table", {0, 0.2f, 0}, false},
+        {"by the right edge", {halfWidth - 0.12f, 0.2f, 0}, true},
+        {"by the top edge", {0, 0.2f, halfHeight - 0.12f}, true},
+    };
+    for (const Case& c : cases) {
+        ObjectRef die = spawn("d6", c.at);
+        if (auto* rb = die->get<RigidBody>()) rb->isKinematic = true;  // it stays where it is put
+        toggle();
+        frames(2);
+        const ObjectRef remove = findBelow(die, "silbutton");
+        const Bounds b = remove->get<MeshRenderer>()->worldBounds();
+        for (const glm::vec3& corner : {b.min, b.max}) {
+            const glm::vec3 v = scene.mainCamera()->worldToViewport(corner);
+            EXPECT_TRUE(v.x >= 0 && v.x <= 1 && v.y >= 0 && v.y <= 1) << c.what;
+        }
+        EXPECT_EQ(remove->localPosition().x < 0, c.turned) << c.what;
+        toggle();
+        scene.destroy(die);
+        frames(1);
+    }
+}
+
 TEST_F(EditCard, OpeningSeesTheDieHidesTheOtherModalsAndTheTextLayerAndLiesBelowTheCamera) {
     ObjectRef die = restingD20("4");
     dieOf(die).label = "attack";
