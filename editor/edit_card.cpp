@@ -227,7 +227,10 @@ void kartanimasyonu::placePreviewTexts() {
     display->setEulerAngles({90, 0, 0});
     display->setLocalScale(previewTextScale_);
     value->anchor = TextAnchor::LowerLeft;
-    if (label) label->anchor = TextAnchor::UpperLeft;
+    if (label) {
+        label->anchor = TextAnchor::UpperLeft;
+        label->wrapWidth = 0;
+    }
 
     const ObjectRef frame = findBelow(object(), kPreviewFrame);
     const Renderer* backdrop = frame ? frame->get<Renderer>() : nullptr;
@@ -252,7 +255,22 @@ void kartanimasyonu::placePreviewTexts() {
     label->anchor = TextAnchor::UpperCenter;
     caption.setPosition({(b.min.x + b.max.x) / 2, at.y,
                          copy->position().z - kPreviewLabelBelowDie * kPreviewRadius * cardScale});
-    if (labelScale > 0) caption.setLocalScale(glm::vec3(shareThatFits(*label, across / labelScale)));
+    if (labelScale <= 0) return;
+    const float width = across / labelScale;
+    const float oneLine = shareThatFits(*label, width);
+    caption.setLocalScale(glm::vec3(oneLine));
+    // A long label may take two or more lines instead, down to the frame's bottom, when they are larger.
+    const float below = (caption.position().z - b.min.z - kPreviewMargin * cardScale) / labelScale;
+    if (oneLine >= 1 || below <= 0 || label->text.find(' ') == std::string::npos) return;
+    label->wrapWidth = width;
+    const Bounds lines = label->localBounds();
+    const float high = lines.max.y - lines.min.y;
+    const float wrapped = std::min(shareThatFits(*label, width), high > 0 ? below / high : 0.0f);
+    if (wrapped > oneLine) {
+        caption.setLocalScale(glm::vec3(wrapped));
+        return;
+    }
+    label->wrapWidth = 0;
 }
 
 void kartanimasyonu::close() {

@@ -339,6 +339,9 @@ TEST_F(EditCard, ThePreviewsValueAndLabelAndTheFieldsStayInsideTheCardWhateverTh
             }
             EXPECT_GT(display->get<TextRenderer>()->worldBounds().max.z - display->get<TextRenderer>()->worldBounds().min.z,
                       0.4f * radius) << "the value stays readable";
+            if (std::string_view(label).size() > 40) {  // under the die, on more than one line (inside the frame, above)
+                EXPECT_NE(display->child(0)->get<TextRenderer>()->shownText().find('\n'), std::string::npos) << label;
+            }
             const ObjectRef field = findBelow(card->object(), "labelfield");
             const Bounds piece = field->get<MeshRenderer>()->worldBounds();
             const Bounds text = field->get<TextRenderer>()->worldBounds();
