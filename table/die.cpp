@@ -367,6 +367,9 @@ void publiczarscrpit::turnValueDisplay() {
     // on screen and clear of the corner controls, covers no other die and is nearer its
     // own die than any other; with none
     // free (a crowded table) it stands on its own die.
+    // A hidden value (the die in the hand) needs no place.
+    if (!display->activeInHierarchy()) return;
+    listTableNeighbours();
     const glm::vec3 at = gameObject().position();
     const glm::vec2 own(at.x, at.z);
     std::vector<Neighbour> near;
@@ -374,10 +377,12 @@ void publiczarscrpit::turnValueDisplay() {
     // Dice earlier in the table's order have placed their values this frame: this one
     // keeps clear of those too (the order keeps two values from chasing each other).
     bool earlier = true;
-    for (const ObjectRef& other : scene().findAllWithTag(tags::die)) {
-        if (other && other.get() == &gameObject()) earlier = false;
-        const auto* d = other && other.get() != &gameObject() ? other->get<publiczarscrpit>() : nullptr;
-        if (!d || d->pasif) continue;
+    for (const Ref<publiczarscrpit>& ref : listedDice_) {
+        const publiczarscrpit* d = ref.get();
+        if (d == this) earlier = false;
+        if (!d || d == this || d->pasif) continue;
+        GameObject* other = &d->gameObject();
+        if (!other->activeInHierarchy()) continue;
         const glm::vec2 c(other->position().x, other->position().z);
         if (glm::distance(c, own) >= look + d->reach()) continue;
         Neighbour n{c, d->reach(), cornersSeenFromAbove(*other), {}};
@@ -386,7 +391,10 @@ void publiczarscrpit::turnValueDisplay() {
         near.push_back(std::move(n));
     }
     Camera* cam = scene().mainCamera();
-    const std::vector<cornerguard*> guards = scene().findComponents<cornerguard>();
+    std::vector<const cornerguard*> guards;
+    for (const Ref<cornerguard>& g : listedGuards_)
+        if (const cornerguard* guard = g.get(); guard && guard->enabled && guard->gameObject().activeInHierarchy())
+            guards.push_back(guard);
     for (const ValueSpot& spot : kValueSpots) {
         placeValue(*display, *value, spot.left, spot.below, spot.distance);
         if (spot.distance == 0) return;  // the last resort
@@ -412,6 +420,20 @@ void publiczarscrpit::turnValueDisplay() {
         }
         if (fits) return;
     }
+}
+
+void publiczarscrpit::listTableNeighbours() {
+    Scene& s = scene();
+    const std::uint64_t frame = s.time().frameCount;
+    const bool listed = listedVersion_ != ~std::uint64_t(0);
+    if (listedVersion_ == s.componentSetVersion() || (listed && frame < listedFrame_ + kRelistFrames)) return;
+    listedVersion_ = s.componentSetVersion();
+    listedFrame_ = frame;
+    listedDice_.clear();
+    for (const ObjectRef& die : s.findAllWithTag(tags::die))
+        if (auto* d = die->get<publiczarscrpit>()) listedDice_.push_back(d->ref<publiczarscrpit>());
+    listedGuards_.clear();
+    for (cornerguard* g : s.findComponents<cornerguard>(true)) listedGuards_.push_back(g->ref<cornerguard>());
 }
 
 void publiczarscrpit::placeValue(GameObject& display, TextRenderer& value, bool left, bool below, float distance) {

@@ -98,7 +98,7 @@ Bounds TextRenderer::localBounds() const {
         b.encapsulate(glm::vec3(0));
         return b;
     }
-    const TextLayout layout = scene().font().layout(shownText());
+    const TextLayout& layout = shownLayout();
     const Bounds block = textBlockBounds(layout);
     const glm::vec2 offset = textAnchorOffset(layout, anchor);
     const float em = shownSize();
@@ -107,9 +107,17 @@ Bounds TextRenderer::localBounds() const {
     return b;
 }
 
+const TextLayout& TextRenderer::shownLayout() const {
+    const FontBackend* font = &scene().font();
+    if (!measured_ || measured_->font != font || measured_->text != text || measured_->size != size ||
+        measured_->wrapWidth != wrapWidth)
+        measured_ = MeasuredText{font, text, size, wrapWidth, scene().font().layout(shownText())};
+    return measured_->layout;
+}
+
 float TextRenderer::shownSize() const {
     if (maxWidth <= 0 || size <= 0 || text.empty()) return size;
-    const float width = scene().font().layout(shownText()).width * size;
+    const float width = shownLayout().width * size;
     return width > maxWidth ? size * maxWidth / width : size;
 }
 

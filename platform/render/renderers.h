@@ -3,9 +3,11 @@
 // read their result from their face texts' bounds.
 #pragma once
 #include <glm/vec2.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/core/backends.h"
 #include "platform/core/colour.h"
 #include "platform/core/component.h"
 #include "platform/render/material.h"
@@ -76,6 +78,18 @@ public:
     Bounds worldBounds() const override;
     // The text's box in its local plane (x right, y up), origin at the object.
     Bounds localBounds() const;
+
+private:
+    // The font's layout of shownText(), kept until the text, its sizes or the font change:
+    // bounds are asked for many times a frame (the result search, value placement).
+    struct MeasuredText {
+        const FontBackend* font = nullptr;
+        std::string text;
+        float size = 0, wrapWidth = 0;
+        TextLayout layout;
+    };
+    mutable std::optional<MeasuredText> measured_;
+    const TextLayout& shownLayout() const;
 };
 
 }  // namespace zr
