@@ -68,6 +68,8 @@ void spells::remapReferences(const ReferenceMap& map) {
 
 namespace {
 TextRenderer* textOf(ObjectRef o) { return o ? o->get<TextRenderer>() : nullptr; }
+
+constexpr float kDescriptionGrowth = 1.3f;
 }  // namespace
 
 void kartduzeni::onCreated() {
@@ -87,11 +89,17 @@ void kartduzeni::fitTexts() {
     }
     TextRenderer* d = textOf(description);
     if (!d || descriptionHeight <= 0) return;
+    auto fits = [&] {
+        const Bounds b = d->localBounds();
+        return b.max.y - b.min.y <= descriptionHeight;
+    };
+    // A short description grows, up to kDescriptionGrowth, while it fits: it fills the card and reads easier.
+    const float largest = d->size * kDescriptionGrowth;
+    while (fits() && d->size < largest) d->size = std::min(d->size * 1.05f, largest);
     // Smaller type wraps into more, shorter lines: step down until the block fits.
     const float smallest = d->size * 0.5f;
-    for (int guard = 0; guard < 40 && d->size > smallest; ++guard) {
-        const Bounds b = d->localBounds();
-        if (b.max.y - b.min.y <= descriptionHeight) break;
+    for (int guard = 0; guard < 60 && d->size > smallest; ++guard) {
+        if (fits()) break;
         d->size *= 0.95f;
     }
 }

@@ -173,6 +173,21 @@ TEST_F(SpellCard, LogsTheNineCounts) {
     EXPECT_EQ(card->get<Spells>()->nine, (std::vector<std::string>{"i", "r"}));
 }
 
+TEST_F(SpellCard, AShortDescriptionIsDrawnLargerButNeverPastItsPlace) {
+    // The template's size, before its creation fits it.
+    ObjectRef blank = scene.instantiate(TemplateRef{std::string(spells::kSpellCard)});
+    const float templateSize = blank->get<spells::kartduzeni>()->description->get<TextRenderer>()->size;
+    scene.destroy(blank);
+    writeTable("\"a--b--c--d--e--f--Kısa bir büyü.--h--i\"");
+    ObjectRef card = draw();
+    const auto& layout = *card->get<spells::kartduzeni>();
+    const TextRenderer& d = *layout.description->get<TextRenderer>();
+    EXPECT_GT(d.size, 1.2f * templateSize);
+    EXPECT_LE(d.size, 1.3f * templateSize + 1e-5f);
+    const Bounds b = d.localBounds();
+    EXPECT_LE(b.max.y - b.min.y, layout.descriptionHeight);
+}
+
 TEST_F(SpellCard, LongTextsStayInsideTheCard) {
     const std::string longName = "Kuzeyin Unutulmuş Buzullarının Sonsuz Uğultulu Fırtınası";
     std::string longDescription;
