@@ -326,7 +326,7 @@ void addCardRows(Scene& scene, ObjectRef card) {
     const float left = -width / 2;
     addPicker(scene, rows, "numberpicker", "@appearance.dienumbers", -0.04f, left, width, kCardPicker, kTextPresets,
               "dienumber");
-    const float second = -0.08f - kCardPicker.height;
+    const float second = -0.12f - kCardPicker.height;  // a clear gap below the numbers' presets
     ObjectRef body = addPicker(scene, rows, "bodypicker", "@appearance.body", second, left, width, kCardPicker,
                                kTextPresets, "diebody");
     body->get<themeselector>()->diebackcolor = true;
