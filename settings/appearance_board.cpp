@@ -38,6 +38,8 @@ constexpr Colour kBoardEdge{0.204f, 0.231f, 0.314f, 1};
 constexpr Colour kCaption{0.95f, 0.96f, 0.98f, 1};
 constexpr Colour kMuted{0.66f, 0.70f, 0.78f, 1};
 constexpr Colour kTrack{0.27f, 0.31f, 0.40f, 1};
+constexpr Colour kAccent{0.91f, 0.64f, 0.24f, 1};  // the interface's amber
+constexpr float kTrackThickness = 0.014f;
 
 // Eight colours a player reaches for, in place of three drags.
 constexpr std::array<Colour, 8> kBackgroundPresets{{
@@ -107,8 +109,24 @@ table::TileStyle swatchStyle(Colour c) {
     return s;
 }
 
+// The track's part left of the knob, in the accent colour, as on the
+// interface's sliders. It shares the knob's parent, whose 0 end is at x 0.
+class trackfill : public Cloneable<trackfill> {
+public:
+    ObjectRef knob;
+    float thickness = 0;
+
+    void onAfterFrame() override {
+        if (!knob) return;
+        const float x = std::max(knob->localPosition().x, 0.0f);
+        gameObject().setLocalPosition({x / 2, 1.5f * kLift, 0});
+        gameObject().setLocalScale({x / kPlaneSize, 1, thickness / kPlaneSize});
+    }
+    void remapReferences(const ReferenceMap& map) override { map.remap(knob); }
+};
+
 // A track from `left` to `left + length` at `at.z`: child 0 the knob (pressed
-// and dragged), 1 and 2 the 0 and 255 ends, then the bar. Returns the knob.
+// and dragged), 1 and 2 the 0 and 255 ends, then the bar and its filled part. Returns the knob.
 ObjectRef makeSlider(Scene& scene, ObjectRef parent, std::string name, glm::vec3 at, float length, ObjectRef value) {
     ObjectRef track = scene.create(std::move(name), parent);
     track->setLocalPosition(at);
@@ -120,7 +138,10 @@ ObjectRef makeSlider(Scene& scene, ObjectRef parent, std::string name, glm::vec3
     if (auto* box = knob->get<BoxCollider>()) box->setSize({kKnobSize * 1.8f, kKnobSize * 1.8f, 0.02f});
     scene.create("min", track)->setLocalPosition({0, 2 * kLift, 0});
     scene.create("max", track)->setLocalPosition({length, 2 * kLift, 0});
-    makeRect(scene, track, "bar", {length / 2, kLift, 0}, length, 0.014f, kTrack);
+    makeRect(scene, track, "bar", {length / 2, kLift, 0}, length, kTrackThickness, kTrack);
+    auto& fill = makeRect(scene, track, "fill", {0, 1.5f * kLift, 0}, 0, kTrackThickness, kAccent)->add<trackfill>();
+    fill.knob = knob;
+    fill.thickness = kTrackThickness;
     auto& slider = knob->add<sliderbutton>();
     slider.min = track->child(1);
     slider.max = track->child(2);

@@ -64,10 +64,15 @@ TEST_F(Appearance, DraggingPastEitherEndPinsTheKnobAndShowsZeroOr255) {
     frames(1);
     EXPECT_EQ(text(p.r), "0");
     EXPECT_FLOAT_EQ(knob->position().x, slider.min->position().x);
+    // The amber fill runs from the track's 0 end to the knob.
+    const Renderer& fill = *knob->parent()->findInChildren("fill")->get<MeshRenderer>();
+    EXPECT_NEAR(fill.worldBounds().max.x - fill.worldBounds().min.x, 0.0f, 1e-4f);
     input.movePointer({5000, 300});
     frames(1);
     EXPECT_EQ(text(p.r), "255");
     EXPECT_FLOAT_EQ(knob->position().x, slider.max->position().x);
+    EXPECT_NEAR(fill.worldBounds().min.x, slider.min->position().x, 1e-4f);
+    EXPECT_NEAR(fill.worldBounds().max.x, knob->position().x, 1e-4f);
     input.releaseButton(Button::Primary);
     frames(1);
     EXPECT_EQ(prefs.get(keys::rBackground), 255);  // stored while dragging
