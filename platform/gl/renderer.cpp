@@ -213,8 +213,9 @@ void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, std::vector
         const TextLayout layout = font.layout(shown);
         std::vector<TextVertex>& out = t->overlay ? overlay.emplace_back().vertices : tested;
         const std::size_t first = out.size();
+        // shownSize: a text with a maxWidth is drawn at the size its bounds say.
         appendText(out, font, shown, layout, textAnchorOffset(layout, t->anchor), textLineAlignment(t->anchor),
-                   t->size, t->underline);
+                   t->shownSize(), t->underline);
         if (t->overlay) overlay.back().order = t->sortingOrder;
         if (out.size() == first) {
             if (t->overlay) overlay.pop_back();

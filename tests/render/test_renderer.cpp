@@ -213,20 +213,26 @@ TEST_F(RendererTest, MetallicIsGreyWithAHighlightAndShadowIsASoftBlob) {
 TEST_F(RendererTest, WorldTextInkLiesInsideItsBoundsAndFillsThem) {
     camera->get<Camera>()->background = kWhite;
     TextRenderer& text = addText("title", "Zar İğüşçö 12", {0, 0.1f, 0}, 0.8f);
-    const Image img = render();
-    const PixelRect r = projectedBounds(text);
-    const InkBox inside = darkPixels(img, r.x0, r.y0, r.x1, r.y1);
-    ASSERT_FALSE(inside.empty()) << "no text drawn";
-    EXPECT_GT(inside.count, (r.x1 - r.x0) * (r.y1 - r.y0) / 20);
-    // The ink spans nearly the whole advance width and most of the height.
-    EXPECT_GT(inside.x1 - inside.x0, (r.x1 - r.x0) * 85 / 100);
-    EXPECT_GT(inside.y1 - inside.y0, (r.y1 - r.y0) * 60 / 100);
-    // Nothing beyond the bounds (2 pixels of antialiasing allowed).
-    const InkBox all = darkPixels(img, 0, 0, img.width - 1, img.height - 1);
-    EXPECT_GE(all.x0, r.x0 - 2);
-    EXPECT_LE(all.x1, r.x1 + 2);
-    EXPECT_GE(all.y0, r.y0 - 2);
-    EXPECT_LE(all.y1, r.y1 + 2);
+    const float natural = text.localBounds().max.x - text.localBounds().min.x;
+    // As laid out, and shrunk to a box half its width.
+    for (const float maxWidth : {0.0f, natural / 2}) {
+        SCOPED_TRACE(maxWidth);
+        text.maxWidth = maxWidth;
+        const Image img = render();
+        const PixelRect r = projectedBounds(text);
+        const InkBox inside = darkPixels(img, r.x0, r.y0, r.x1, r.y1);
+        ASSERT_FALSE(inside.empty()) << "no text drawn";
+        EXPECT_GT(inside.count, (r.x1 - r.x0) * (r.y1 - r.y0) / 20);
+        // The ink spans nearly the whole advance width and most of the height.
+        EXPECT_GT(inside.x1 - inside.x0, (r.x1 - r.x0) * 85 / 100);
+        EXPECT_GT(inside.y1 - inside.y0, (r.y1 - r.y0) * 60 / 100);
+        // Nothing beyond the bounds (2 pixels of antialiasing allowed).
+        const InkBox all = darkPixels(img, 0, 0, img.width - 1, img.height - 1);
+        EXPECT_GE(all.x0, r.x0 - 2);
+        EXPECT_LE(all.x1, r.x1 + 2);
+        EXPECT_GE(all.y0, r.y0 - 2);
+        EXPECT_LE(all.y1, r.y1 + 2);
+    }
 }
 
 // Drawing and TextRenderer::localBounds share the anchor offset, for every anchor and several lines.
