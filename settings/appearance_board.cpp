@@ -133,6 +133,11 @@ ObjectRef makeSlider(Scene& scene, ObjectRef parent, std::string name, glm::vec3
     table::TileStyle knobStyle;
     knobStyle.fill = Colour(0.96f, 0.97f, 0.99f, 1);
     ObjectRef knob = table::makeTile(scene, track, "knob", "", kKnobSize, knobStyle);
+    // Round, as the interface's slider knobs are.
+    if (auto* r = knob->get<MeshRenderer>(); r && !r->materials.empty()) {
+        r->mesh = roundedRectMesh({kKnobSize, kKnobSize}, kKnobSize / 2);
+        r->materials[0]->mainTexture = {};
+    }
     knob->setLocalPosition({0, 2 * kLift, 0});
     // A fingertip's worth around the knob.
     if (auto* box = knob->get<BoxCollider>()) box->setSize({kKnobSize * 1.8f, kKnobSize * 1.8f, 0.02f});
