@@ -18,7 +18,8 @@ void checkTable(zr::lang::LanguageFile& file, std::string_view language) {
         ZR_FUZZ_CHECK(found != nullptr);
         ZR_FUZZ_CHECK(table->lookup(*entry.name) == *found);
     }
-    ZR_FUZZ_CHECK(table->lookup("@no such key in any file") == "@no such key in any file");
+    constexpr std::string_view absent = "@a key this file may not have";
+    if (!table->find(absent)) ZR_FUZZ_CHECK(table->lookup(absent) == absent);
 }
 
 }  // namespace
