@@ -98,6 +98,7 @@ ObjectRef buildDie(Scene& scene, const std::string& name, const DieShape& shape,
     rb.angularDamping = 0.15f;
     rb.linearDamping = 0.05f;
     rb.continuous = true;
+    rb.evenInertia = !startsWith(name, "coin");  // a coin is no regular solid, and fair either way
     die->add<publiczarscrpit>();
     die->add<itemdetection>();
 

@@ -37,6 +37,10 @@ public:
     // Continuous collision detection for fast small bodies. A fast impact is then
     // met a step early by a swept contact, which stops the body without a bounce.
     bool continuous = false;
+    // The same moment of inertia about every axis, as a regular solid has (a fair die).
+    // Otherwise it is estimated from the shape's bounding box in the object's own axes,
+    // which for a d12 or a d20 differs from axis to axis and favours the faces on them.
+    bool evenInertia = false;
     // False: the body meets static and kinematic bodies only and passes through other
     // dynamic ones (e.g. dice shaken in the hand, which are placed anew every frame).
     bool collidesWithDynamic = true;

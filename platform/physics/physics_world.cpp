@@ -162,6 +162,13 @@ void PhysicsWorld::Impl::reconcile(Entry& e) {
     syncPose(e, *o);
 }
 
+btVector3 PhysicsWorld::Impl::inertiaOf(const Entry& e, float mass) const {
+    btVector3 inertia(1, 1, 1);
+    e.shapes.root->calculateLocalInertia(mass, inertia);
+    if (e.rigid && e.rigid->evenInertia) inertia = btVector3(1, 1, 1) * ((inertia.x() + inertia.y() + inertia.z()) / 3);
+    return inertia;
+}
+
 void PhysicsWorld::Impl::build(Entry& e, Kind kind) {
     GameObject& o = *e.object;
     e.kind = kind;
@@ -190,7 +197,7 @@ void PhysicsWorld::Impl::build(Entry& e, Kind kind) {
         btVector3 inertia(0, 0, 0);
         if (kind == Kind::Dynamic) {
             e.mass = std::max(e.rigid->mass, kMinimumMass);
-            if (hasShape) e.shapes.root->calculateLocalInertia(e.mass, inertia);
+            if (hasShape) inertia = inertiaOf(e, e.mass);
             else inertia = btVector3(1, 1, 1) * (0.1f * e.mass);
         }
         btRigidBody::btRigidBodyConstructionInfo info(e.mass, nullptr, e.shapes.root.get(), inertia);
@@ -321,8 +328,7 @@ void PhysicsWorld::Impl::updateSettings(Entry& e) {
     }
     const float mass = std::max(rb.mass, kMinimumMass);
     if (mass != e.mass) {
-        btVector3 inertia(1, 1, 1);
-        e.shapes.root->calculateLocalInertia(mass, inertia);
+        const btVector3 inertia = inertiaOf(e, mass);
         b.setMassProps(mass, inertia);
         b.updateInertiaTensor();
         e.mass = mass;

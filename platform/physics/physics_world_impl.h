@@ -172,6 +172,7 @@ struct PhysicsWorld::Impl {
     // Wakes the bodies in contact with co (before it is moved away from under them).
     void wakeTouching(const btCollisionObject& co);
     void placeBody(Entry& e, const glm::vec3& p, const glm::quat& q);
+    btVector3 inertiaOf(const Entry& e, float mass) const;
 
     void setIgnores(Entry& e, bool ignore);
     bool colliderAlive(SlotKey key) const;
