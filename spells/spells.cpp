@@ -20,6 +20,8 @@ constexpr float kWidth = 1.2f, kHeight = 1.7f;
 constexpr float kLeft = -kWidth / 2 + 0.08f, kInner = kWidth - 0.16f;  // the text column
 constexpr float kCloseSize = 0.13f;
 constexpr float kHintGap = 0.075f;
+constexpr float kHintSize = 0.05f;
+constexpr float kHintLines = 2;  // the room kept for the hint below the card
 
 const Colour kBronze{0.55f, 0.38f, 0.18f, 1};
 const Colour kGold{0.74f, 0.58f, 0.3f, 1};
@@ -137,7 +139,7 @@ ObjectRef buildSpellCard(Scene& s) {
                     {card.sekiz, kInner},           {card.dokuz, kInner - 0.04f}};
     layout.description = card.yedi;
     layout.descriptionHeight = descriptionTop - (footBottom + footHeight) - 0.03f;
-    layout.extent = {kWidth + kCloseSize, kHeight + kCloseSize / 2 + kHintGap + 0.08f};
+    layout.extent = {kWidth + kCloseSize, kHeight + kCloseSize / 2 + kHintGap + kHintLines * kHintSize * 1.2f};
 
     // The close control sits on the card's top-right corner.
     table::TileStyle closeStyle;
@@ -147,12 +149,15 @@ ObjectRef buildSpellCard(Scene& s) {
     close->setLocalPosition({kWidth / 2 - 0.015f, 0.02f, kHeight / 2 - 0.015f});
     close->add<kartkapat>().kart = root;
 
-    ObjectRef hint = table::makeFlatText(s, body, "hint", "@spells.hint", 0.04f, Colour(0.93f, 0.93f, 0.96f, 1));
-    hint->setLocalPosition({0, 0.01f, -kHeight / 2 - kHintGap});
+    ObjectRef hint = table::makeFlatText(s, body, "hint", "@spells.hint", kHintSize, Colour(0.93f, 0.93f, 0.96f, 1));
+    hint->setLocalPosition({0, 0.01f, -kHeight / 2 - kHintGap + kHintSize / 2});
     auto* hintText = hint->get<TextRenderer>();
     hintText->outline = 0.12f;
+    hintText->anchor = TextAnchor::UpperCenter;
     // Its words are those of the language, put in on creation: never wider than the
-    // card's text, so that in portrait it keeps clear of the corner buttons beside the card.
+    // card's text, so that in portrait it keeps clear of the corner buttons beside the
+    // card; a long hint takes two lines rather than a smaller size.
+    hintText->wrapWidth = kInner;
     hintText->maxWidth = kInner;
     return root;
 }
