@@ -378,13 +378,17 @@ void PhysicsWorld::Impl::syncPose(Entry& e, GameObject& o) {
 
 void PhysicsWorld::Impl::wakeTouching(const btCollisionObject& co) {
     // Bodies asleep on it would stay where it was; the ones it moves into wake as it touches them.
+    // A manifold may still name a body dropped since the last step: the other body is woken
+    // only as found among the live ones, never through the manifold's pointer.
+    std::vector<const btCollisionObject*> touching;
     for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
-        btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
-        const btCollisionObject* a = m->getBody0();
-        const btCollisionObject* b = m->getBody1();
-        if (a == &co) const_cast<btCollisionObject*>(b)->activate();
-        else if (b == &co) const_cast<btCollisionObject*>(a)->activate();
+        const btPersistentManifold* m = dispatcher->getManifoldByIndexInternal(i);
+        if (m->getBody0() == &co) touching.push_back(m->getBody1());
+        else if (m->getBody1() == &co) touching.push_back(m->getBody0());
     }
+    if (touching.empty()) return;
+    for (const auto& ptr : entries)
+        if (ptr->co && std::find(touching.begin(), touching.end(), ptr->co.get()) != touching.end()) ptr->co->activate();
 }
 
 // ---- the step ----
