@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
 #include "platform/ui/builders.h"
+#include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "table/contract.h"
@@ -42,13 +43,15 @@ void fitToColumn(const PanelParts& parts, const Stack& column) {
 namespace {
 
 constexpr float kBullet = 28;
-constexpr float kHelpWidth = 660;  // inside a 720-unit-wide portrait canvas
+constexpr float kHelpWidth = 660;      // inside a 720-unit-wide portrait canvas
+constexpr float kHelpWideWidth = 960;  // on a landscape canvas: fewer lines, so it stays clear of the edges
+constexpr float kHelpMargin = 24;      // from the canvas edges
 constexpr float kHelpText = kHelpWidth - 2 * style::kPadding - kBullet;  // beside the bullet column
 constexpr float kHelpLineSpacing = 1.45f;
 
 // The help's points, in order; each is a key of the language table.
-constexpr std::string_view kHelpPoints[] = {"@help.add",   "@help.shake", "@help.space", "@help.drag", "@help.edit",
-                                            "@help.scale", "@help.keys",  "@help.total"};
+constexpr std::string_view kHelpPoints[] = {"@help.add",   "@help.shake", "@help.space",  "@help.drag", "@help.edit",
+                                            "@help.scale", "@help.keys",  "@help.corner", "@help.d20",  "@help.total"};
 
 // Lays the help's points out by the lines their texts take. Translations are
 // put in when the texts are created, so this waits for the first frame, when
@@ -61,22 +64,35 @@ public:
         enabled = false;
         ObjectRef panel = gameObject().parent();
         if (!panel) return;
+        const float width = panelWidth();
+        const float textWidth = width - 2 * style::kPadding - kBullet;
+        panel->get<RectTransform>()->sizeDelta.x = width;
         Stack column(panel);
         column.gap(style::kTitleSize * 1.4f + style::kSpacing);
         for (const ObjectRef& row : points) {
             ObjectRef text = row ? row->child(1) : ObjectRef();
             auto* t = text ? text->get<UiText>() : nullptr;
             if (!t) continue;
-            const auto lines = static_cast<float>(std::max<std::size_t>(1, t->lines(scene().font(), kHelpText).size()));
+            const auto lines = static_cast<float>(std::max<std::size_t>(1, t->lines(scene().font(), textWidth).size()));
             const float height = lines * t->fontSize * t->lineSpacing;
-            row->get<RectTransform>()->sizeDelta.y = height;
-            text->get<RectTransform>()->sizeDelta.y = height;
+            row->get<RectTransform>()->sizeDelta = {width - 2 * style::kPadding, height};
+            text->get<RectTransform>()->anchorAt({0, 1}, {kBullet, 0}, {textWidth, height});
             column.add(row, Stack::Align::Fill);
         }
         panel->get<RectTransform>()->sizeDelta.y = column.extent();
     }
     void remapReferences(const ReferenceMap& map) override {
         for (ObjectRef& row : points) map.remap(row);
+    }
+
+private:
+    // Wider where the canvas is wide enough, never wider than it allows.
+    float panelWidth() const {
+        ObjectRef canvasObject = scene().find(names::canvas);
+        const auto* canvas = canvasObject ? canvasObject->get<Canvas>() : nullptr;
+        if (!canvas) return kHelpWidth;
+        const float room = canvas->rect().w - 2 * kHelpMargin;
+        return room >= kHelpWideWidth ? kHelpWideWidth : kHelpWidth;
     }
 };
 
