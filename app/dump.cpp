@@ -77,7 +77,20 @@ private:
 
 std::string jsonString(std::string_view text) {
     std::string out = "\"";
-    for (const char ch : text) {
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Decoded d = decodeUtf8At(text, i);
+        if (!d.valid) {
+            // A JSON reader refuses the whole file for one bad byte.
+            out += "\xEF\xBF\xBD";  // U+FFFD REPLACEMENT CHARACTER
+            ++i;
+            continue;
+        }
+        if (d.length > 1) {
+            out += text.substr(i, d.length);
+            i += d.length;
+            continue;
+        }
+        const char ch = text[i++];
         const auto c = static_cast<unsigned char>(ch);
         switch (c) {
             case '"': out += "\\\""; break;

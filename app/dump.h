@@ -39,7 +39,9 @@ std::string dumpJson(Scene& scene, const Prefs* prefs, const DumpHooks& hooks = 
 bool writeDump(Scene& scene, const Prefs* prefs, const std::filesystem::path& file, const DumpHooks& hooks = {});
 
 // A JSON string literal: quotes, backslashes and control characters escaped,
-// other bytes (UTF-8) as they are.
+// valid UTF-8 as it is, and each byte that is not valid UTF-8 (a stray
+// continuation byte, a cut, overlong or surrogate sequence) as U+FFFD, so the
+// file stays valid JSON whatever the store holds.
 std::string jsonString(std::string_view text);
 // Shortest text that reads back as the same float; null for NaN and infinities.
 std::string jsonNumber(float value);

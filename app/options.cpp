@@ -11,9 +11,11 @@
 
 namespace zr::app {
 
+std::string quotedWord(std::string_view word) { return "'" + clipText(word, kQuotedWordChars) + "'"; }
+
 bool parseSize(const std::string& text, int& w, int& h) {
     constexpr int kMaxWindowSide = 16384;
-        const auto x = text.find_first_of("xX");
+    const auto x = text.find_first_of("xX");
     if (x == std::string::npos) return false;
     const auto pw = parseInt(std::string_view(text).substr(0, x));
     const auto ph = parseInt(std::string_view(text).substr(x + 1));
@@ -118,7 +120,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             continue;
         }
         if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
-            result.error = "extra operand '" + arg + "': zarmasa takes no operands (everything after '--' is one)";
+            result.error = "extra operand " + quotedWord(arg) + ": zarmasa takes no operands (everything after '--' is one)";
             return result;
         }
         std::string name = arg;
@@ -130,7 +132,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         if (name.rfind("--", 0) == 0) {
             const LongName match = matchLongName(name, flags, valued);
             if (!match.ambiguous.empty()) {
-                result.error = "option '" + name + "' is ambiguous; possibilities:" + match.ambiguous;
+                result.error = "option " + quotedWord(name) + " is ambiguous; possibilities:" + match.ambiguous;
                 return result;
             }
             if (!match.name.empty()) name = match.name;
@@ -145,7 +147,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
         }
         auto p = valued.find(name);
         if (p == valued.end()) {
-            result.error = "unknown option '" + arg + "'";
+            result.error = "unknown option " + quotedWord(arg);
             return result;
         }
         if (!value) {
@@ -156,7 +158,7 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
             value = args[++i];
         }
         if (!p->second(*value)) {
-            result.error = "bad value '" + *value + "' for " + name;
+            result.error = "bad value " + quotedWord(*value) + " for " + name;
             return result;
         }
     }
@@ -169,6 +171,17 @@ ParsedOptions parseOptions(const std::vector<std::string>& args) {
     else if (o.headless && !o.fixedRun() && o.fairnessKind.empty())
         result.error = "--headless needs --frames N or --script FILE (there is no window to close)";
     return result;
+}
+
+std::string checkPathOptions(const Options& options) {
+    const std::pair<const char*, const std::filesystem::path*> files[] = {
+        {"--script", &options.script}, {"--screenshot", &options.screenshot}, {"--dump", &options.dump}};
+    for (const auto& [name, path] : files) {
+        std::error_code ec;
+        if (!path->empty() && std::filesystem::is_directory(*path, ec))
+            return std::string(name) + " " + path->string() + ": is a directory";
+    }
+    return {};
 }
 
 std::string usageText() {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace zr::app {
@@ -36,6 +37,12 @@ struct ParsedOptions {
     bool ok() const { return error.empty(); }
 };
 
+// Characters of a bad word that an error message quotes: a megabyte argument
+// or script line still makes one readable line.
+inline constexpr std::size_t kQuotedWordChars = 40;
+// The word in single quotes, clipped to kQuotedWordChars ("…" marks a cut).
+std::string quotedWord(std::string_view word);
+
 // "WxH" with both sides 1 to the largest window side; false (w, h untouched) otherwise.
 bool parseSize(const std::string& text, int& w, int& h);
 
@@ -45,6 +52,11 @@ bool parseSize(const std::string& text, int& w, int& h);
 // no operands, so anything after it is an error). Errors name the offending
 // argument; the caller adds the program's name.
 ParsedOptions parseOptions(const std::vector<std::string>& args);
+
+// Paths the run writes or reads as files (--script, --screenshot, --dump)
+// that name a folder: "--dump out: is a directory", or empty when all is well.
+// Checked before the run so that it does not end with nothing written.
+std::string checkPathOptions(const Options& options);
 
 std::string usageText();
 // Name and version, copyright and licence lines; ends with a newline.

@@ -343,6 +343,10 @@ int runMain(int argc, char** argv) {
         std::cout << versionText();
         return kExitOk;
     }
+    if (const std::string bad = checkPathOptions(o); !bad.empty()) {
+        std::cerr << "zarmasa: " << bad << "\n";
+        return kExitBadInput;
+    }
     if (!o.fairnessKind.empty()) return runFairness(o.fairnessKind, o.fairnessThrows, o.seed.value_or(1), resourceDirFor(o));
     App app(o);
     return app.run();

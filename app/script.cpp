@@ -4,8 +4,8 @@
 #include <cmath>
 #include <fstream>
 #include <glm/geometric.hpp>
-#include <sstream>
 
+#include "app/options.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
@@ -98,7 +98,7 @@ public:
             if (!arity(2, 2)) return std::nullopt;
             cmd_.action = actionArg(args[0], {"down", "up", "tap"}, error);
             const std::string name = toLower(args[1]);
-            if (error.empty() && !keyFromName(name, cmd_.key)) error = "unknown key '" + std::string(args[1]) + "'";
+            if (error.empty() && !keyFromName(name, cmd_.key)) error = "unknown key " + quotedWord(args[1]);
         } else if (command_ == "touch") {
             cmd_.kind = K::Touch;
             if (!arity(4, 4)) return std::nullopt;
@@ -126,7 +126,7 @@ public:
             cmd_.count = args.empty() ? kDefaultWaitRestFrames
                                       : intArg(args[0], 1, kMaxFramesPerCommand, "frame limit", error);
         } else {
-            error = "unknown command '" + std::string(command_) + "'";
+            error = "unknown command " + quotedWord(command_);
         }
         if (!error.empty()) return std::nullopt;
         return cmd_;
@@ -137,7 +137,7 @@ private:
         if (!error.empty()) return 0;
         const auto v = parseInt(s);
         if (!v || *v < min || *v > max) {
-            error = "bad " + std::string(what) + " '" + std::string(s) + "' (" + std::to_string(min) + " to " +
+            error = "bad " + std::string(what) + " " + quotedWord(s) + " (" + std::to_string(min) + " to " +
                     std::to_string(max) + ")";
             return 0;
         }
@@ -146,14 +146,14 @@ private:
     float numberArg(std::string_view s, const char* what, std::string& error) {
         if (!error.empty()) return 0;
         const auto v = parseNumber(s);
-        if (!v) error = "bad " + std::string(what) + " '" + std::string(s) + "'";
+        if (!v) error = "bad " + std::string(what) + " " + quotedWord(s);
         return v.value_or(0);
     }
     Button buttonArg(std::string_view s, std::string& error) {
         if (s == "left") return Button::Primary;
         if (s == "right") return Button::Secondary;
         if (s == "middle") return Button::Middle;
-        error = "unknown button '" + std::string(s) + "' (left, right or middle)";
+        error = "unknown button " + quotedWord(s) + " (left, right or middle)";
         return Button::Primary;
     }
     ScriptCommand::Action actionArg(std::string_view s, std::initializer_list<std::string_view> allowed,
@@ -168,7 +168,7 @@ private:
         }
         std::string list;
         for (std::string_view a : allowed) list += (list.empty() ? "" : ", ") + std::string(a);
-        error = "unknown action '" + std::string(s) + "' for '" + std::string(command_) + "' (" + list + ")";
+        error = "unknown action " + quotedWord(s) + " for '" + std::string(command_) + "' (" + list + ")";
         return A::Down;
     }
 
@@ -178,42 +178,102 @@ private:
 
 }  // namespace
 
+namespace {
+
+// Takes a script line by line; the first bad line ends it.
+class ScriptBuilder {
+public:
+    explicit ScriptBuilder(std::string_view name) { script_.name = std::string(name); }
+
+    // False once a line was bad.
+    bool addLine(std::string_view text) {
+        ++lineNumber_;
+        if (text.size() > kMaxScriptLineBytes) return refuse("line longer than 64 KiB");
+        const std::string_view line = trim(stripComment(text));
+        if (line.empty()) return true;
+        const auto [command, rest] = firstWord(line);
+        std::string error;
+        auto cmd = LineParser(command, rest, lineNumber_).parse(error);
+        if (!cmd) return refuse(error);
+        script_.commands.push_back(std::move(*cmd));
+        return true;
+    }
+    // The line being read is too long, before all of it is read.
+    bool refuseLongLine() {
+        ++lineNumber_;
+        return refuse("line longer than 64 KiB");
+    }
+    bool failed() const { return !error_.empty(); }
+
+    ParsedScript finish() {
+        ParsedScript result;
+        if (failed())
+            result.error = std::move(error_);
+        else
+            result.script = std::move(script_);
+        return result;
+    }
+
+private:
+    bool refuse(const std::string& what) {
+        error_ = script_.name + ":" + std::to_string(lineNumber_) + ": " + what;
+        return false;
+    }
+
+    Script script_;
+    int lineNumber_ = 0;
+    std::string error_;
+};
+
+ParsedScript unreadable(const std::filesystem::path& file, const std::string& what) {
+    ParsedScript r;
+    r.error = file.string() + ": " + what;
+    return r;
+}
+
+}  // namespace
+
 ParsedScript parseScript(std::string_view text, std::string_view name) {
-    ParsedScript result;
-    Script script;
-    script.name = std::string(name);
-    int lineNumber = 0;
+    ScriptBuilder builder(name);
     std::size_t start = 0;
     while (start <= text.size()) {
         std::size_t end = text.find('\n', start);
         if (end == std::string_view::npos) end = text.size();
-        ++lineNumber;
-        const std::string_view line = trim(stripComment(text.substr(start, end - start)));
+        if (!builder.addLine(text.substr(start, end - start))) break;
         start = end + 1;
-        if (line.empty()) continue;
-        const auto [command, rest] = firstWord(line);
-        std::string error;
-        auto cmd = LineParser(command, rest, lineNumber).parse(error);
-        if (!cmd) {
-            result.error = std::string(name) + ":" + std::to_string(lineNumber) + ": " + error;
-            return result;
-        }
-        script.commands.push_back(std::move(*cmd));
     }
-    result.script = std::move(script);
-    return result;
+    return builder.finish();
 }
 
 ParsedScript loadScript(const std::filesystem::path& file) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(file, ec)) return unreadable(file, "is a directory");
     std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        ParsedScript r;
-        r.error = file.string() + ": cannot read the script";
-        return r;
+    if (!in) return unreadable(file, "cannot read the script");
+    // Line by line, so a huge line is refused when it passes the limit, not after it is all in memory.
+    ScriptBuilder builder(file.string());
+    std::string line;
+    std::vector<char> chunk(1 << 16);
+    while (in) {
+        in.read(chunk.data(), static_cast<std::streamsize>(chunk.size()));
+        std::string_view rest(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        while (!rest.empty()) {
+            const std::size_t newline = rest.find('\n');
+            const std::string_view piece = rest.substr(0, newline);
+            if (line.size() + piece.size() > kMaxScriptLineBytes) {
+                builder.refuseLongLine();
+                return builder.finish();
+            }
+            line += piece;
+            if (newline == std::string_view::npos) break;
+            if (!builder.addLine(line)) return builder.finish();
+            line.clear();
+            rest.remove_prefix(newline + 1);
+        }
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return parseScript(buffer.str(), file.string());
+    if (in.bad()) return unreadable(file, "cannot read the script");
+    builder.addLine(line);
+    return builder.finish();
 }
 
 std::optional<glm::vec2> clickPoint(Scene& scene, const GameObject& target) {
@@ -286,12 +346,12 @@ void ScriptPlayer::apply(const ScriptCommand& c, Scene& scene, const ScriptHost&
         case K::Click: {
             const ObjectRef target = scene.find(c.text);
             if (!target) {
-                fail(c, "no active object named '" + c.text + "' to click");
+                fail(c, "no active object named " + quotedWord(c.text) + " to click");
                 break;
             }
             const std::optional<glm::vec2> p = clickPoint(scene, *target);
             if (!p) {
-                fail(c, "no main camera to click '" + c.text + "' through");
+                fail(c, "no main camera to click " + quotedWord(c.text) + " through");
                 break;
             }
             input.movePointer(*p);

@@ -44,6 +44,8 @@ class Scene;
 namespace zr::app {
 
 inline constexpr int kDefaultWaitRestFrames = 600;
+// Longer lines are refused with their number; no command needs more.
+inline constexpr std::size_t kMaxScriptLineBytes = 64 * 1024;
 inline constexpr float kRestSpeed = 0.02f;  // m/s below which a body counts as resting
 // Frames in a row the bodies must rest: a body not yet stepped, or at the top
 // of its flight, is slow for a moment without resting.
@@ -77,8 +79,10 @@ struct ParsedScript {
 };
 
 // Parses a whole script; the first bad line makes the error and no script.
+// Errors quote at most kQuotedWordChars characters of a bad word.
 ParsedScript parseScript(std::string_view text, std::string_view name);
-// Reads and parses a file; an unreadable file is an error too.
+// Reads and parses a file (a pipe too); a folder or an unreadable file is an
+// error too. Reads no further than the first bad or overlong line.
 ParsedScript loadScript(const std::filesystem::path& file);
 
 // What a script asks of the program around the scene.

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/runner.h"
+#include "bench_app.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/physics.h"
@@ -43,14 +44,7 @@ bool runFor(zr::app::App& app, double seconds, long& frames) {
 int main(int argc, char** argv) {
     const double seconds = argc > 1 ? std::stod(argv[1]) : 20.0;
     zr::log::setThreshold(zr::log::Level::warn);
-    const std::filesystem::path store =
-        std::filesystem::temp_directory_path() / ("zarmasa-idle-" + std::to_string(::getpid()) + ".sqlite3");
-    zr::app::Options options;
-    options.width = 1280;
-    options.height = 720;
-    options.sizeGiven = true;
-    options.prefs = store;
-    options.resources = ZARMASA_DEFAULT_RESOURCES;
+    const zr::app::Options options = zr::bench::appOptions("idle");
     zr::app::App app(options);
     if (!app.start()) {
         std::fprintf(stderr, "idle_bench: the app did not start (a display is needed)\n");
@@ -86,6 +80,6 @@ int main(int argc, char** argv) {
     std::printf("at rest for %.1f s: CPU %.2f %% of one core, %ld frames stepped (%.1f a second), %ld drawn\n", wall,
                 100.0 * cpu / wall, stepped, static_cast<double>(stepped) / wall, app.framesDrawn() - drawnBefore);
     app.finish();
-    std::filesystem::remove(store);
+    zr::bench::removeStore(options);
     return 0;
 }

@@ -215,6 +215,13 @@ constexpr std::array kLanguages = {
 
 }  // namespace
 
+std::string clipText(std::string_view text, std::size_t maxCodePoints) {
+    std::size_t end = 0;
+    for (std::size_t n = 0; n < maxCodePoints && end < text.size(); ++n) end += decodeUtf8At(text, end).length;
+    if (end >= text.size()) return std::string(text);
+    return std::string(text.substr(0, end)) + "\u2026";
+}
+
 Utf8Decoded decodeUtf8At(std::string_view s, std::size_t pos) {
     const auto b0 = static_cast<unsigned char>(s[pos]);
     if (b0 < 0x80) return {b0, 1, true};

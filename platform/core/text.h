@@ -58,6 +58,11 @@ std::vector<std::string> split(std::string_view text, char separator);
 // split("a---b", "--") -> {"a", "-b"}. An empty separator splits nothing: {text}.
 std::vector<std::string> split(std::string_view text, std::string_view separator);
 
+// The first maxCodePoints code points of text, and "…" after them when the
+// text is longer; a byte that is not valid UTF-8 counts as one and is kept.
+// Never cuts a sequence in two.
+std::string clipText(std::string_view text, std::size_t maxCodePoints);
+
 // One code point of UTF-8 text. An invalid, overlong or truncated sequence
 // reads as invalid with length 1, so callers can skip or copy the byte.
 struct Utf8Decoded {

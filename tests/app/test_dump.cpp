@@ -17,6 +17,8 @@ using namespace zr;
 using namespace zr::app;
 using zr::test::JsonCheck;
 
+#define FFFD "\xef\xbf\xbd"  // the replacement character in UTF-8
+
 TEST(Json, StringsEscapeWhatJsonForbidsAndKeepUtf8) {
     struct Case {
         std::string in, out;
@@ -29,6 +31,15 @@ TEST(Json, StringsEscapeWhatJsonForbidsAndKeepUtf8) {
         {std::string("\x01\x1f\x7f", 3), "\"\\u0001\\u001f\\u007f\""},
         {std::string("nul\0in", 6), "\"nul\\u0000in\""},
         {"İğüşçö ı", "\"İğüşçö ı\""},  // UTF-8 as it is
+        // Bytes that are not UTF-8: one replacement character each.
+        {"a\xff" "b", "\"a" FFFD "b\""},
+        {"\x80\xbf", "\"" FFFD FFFD "\""},                          // stray continuation bytes
+        {"cut \xc4", "\"cut " FFFD "\""},                        // a sequence cut at the end
+        {"\xc4" "x", "\"" FFFD "x\""},                           // cut by an ASCII byte
+        {"\xc0\xaf", "\"" FFFD FFFD "\""},                          // an overlong '/'
+        {"\xed\xa0\x80", "\"" FFFD FFFD FFFD "\""},                    // a UTF-16 surrogate
+        {"\xf4\x90\x80\x80", "\"" FFFD FFFD FFFD FFFD "\""},              // past U+10FFFF
+        {"\xf0\x9f\x8e\xb2 \xff\"", "\"\xf0\x9f\x8e\xb2 " FFFD "\\\"\""},  // good, bad and an escape
     };
     for (const Case& c : cases) {
         EXPECT_EQ(jsonString(c.in), c.out);
@@ -99,6 +110,7 @@ TEST_F(DumpTest, PreferencesKeepTheirTypes) {
     prefs.setString("language", "türkçe");
     prefs.setString("Diceset", "ilk,ikinci,");
     prefs.setString("Diceset_ilk", "d6button<<6<<<FFFFFFFF<00000000<,");
+    prefs.setString("note\xff", "cut \xc4");  // the store holds bytes, not checked text
     const std::string json = dumpJson(scene, &prefs);
     ASSERT_TRUE(JsonCheck::valid(json)) << json;
     EXPECT_NE(json.find("\"dicetheme\": 3"), std::string::npos);
@@ -107,6 +119,7 @@ TEST_F(DumpTest, PreferencesKeepTheirTypes) {
     EXPECT_NE(json.find("\"Diceset_ilk\": \"d6button<<6<<<FFFFFFFF<00000000<,\""), std::string::npos);
     EXPECT_EQ(json.find("Diceset_ikinci"), std::string::npos) << "a listed set without a record is left out";
     EXPECT_EQ(json.find("\"mute\""), std::string::npos) << "absent keys are left out";
+    EXPECT_NE(json.find("\"note" FFFD "\": \"cut " FFFD "\""), std::string::npos);
 
     DumpHooks hooks;
     hooks.prefsKeys = [](const Prefs&) { return std::vector<std::string>{"language"}; };
@@ -121,3 +134,5 @@ TEST_F(DumpTest, AnEmptySceneWithoutPrefsIsStillJson) {
     EXPECT_NE(json.find("\"objects\": [\n  ]"), std::string::npos);
     EXPECT_FALSE(writeDump(scene, nullptr, "/proc/no/such/dir/d.json"));
 }
+
+#undef FFFD

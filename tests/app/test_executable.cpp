@@ -42,8 +42,10 @@ protected:
     void TearDown() override { fs::remove_all(dir); }
 
     // Runs the program in dir with the arguments; stdout and stderr go to files. Returns the exit code.
-    int run(const std::string& args) {
-        const std::string cmd = "cd " + quoted(dir) + " && " + quoted(binary) + " " + args + " >" +
+    // With a stdinFile (in dir) the program reads it through a pipe.
+    int run(const std::string& args, const std::string& stdinFile = {}) {
+        const std::string pipe = stdinFile.empty() ? "" : "cat " + quoted(dir / stdinFile) + " | ";
+        const std::string cmd = "cd " + quoted(dir) + " && " + pipe + quoted(binary) + " " + args + " >" +
                                 quoted(dir / "out.txt") + " 2>" + quoted(dir / "err.txt");
         const int status = std::system(cmd.c_str());
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -76,6 +78,34 @@ TEST_F(Executable, BadScriptStopsWithItsLineBeforeAnythingRuns) {
     EXPECT_NE(err().find("bad.txt:4: unknown command 'prss'"), std::string::npos) << err();
     EXPECT_FALSE(fs::exists(dir / "d.json"));
     EXPECT_FALSE(fs::exists(dir / "prefs.sqlite3")) << "nothing was set up";
+}
+
+// A folder where a file is read or written stops the run before it starts,
+// instead of running an empty script or writing nothing at the end.
+TEST_F(Executable, FoldersGivenAsFilesAreRefused) {
+    fs::create_directories(dir / "folder");
+    writeFile(dir / "ok.txt", "frames 1\n");
+    const char* cases[][2] = {
+        {"--script folder", "zarmasa: --script folder: is a directory\n"},
+        {"--script ok.txt --dump folder", "zarmasa: --dump folder: is a directory\n"},
+        {"--script ok.txt --screenshot folder", "zarmasa: --screenshot folder: is a directory\n"},
+    };
+    for (const auto& [args, message] : cases) {
+        EXPECT_EQ(run(std::string("--headless ") + args + " " + prefsArg()), 2) << args;
+        EXPECT_EQ(err(), message);
+        EXPECT_FALSE(fs::exists(dir / "prefs.sqlite3")) << args << ": nothing was set up";
+    }
+}
+
+// A script read through a pipe (as with a shell's process substitution) runs;
+// an overlong line stops it with its number, however long the line is.
+TEST_F(Executable, ScriptsFromPipesAndOverlongLines) {
+    writeFile(dir / "piped.txt", "frames 2\n");
+    EXPECT_EQ(run("--headless --script /dev/stdin --dump d.json " + prefsArg(), "piped.txt"), 0) << err();
+    EXPECT_NE(readFile(dir / "d.json").find("\"frame\": 2,"), std::string::npos);
+    writeFile(dir / "long.txt", "frames 1\ntype " + std::string(8 << 20, 'x') + "\nframes 1\n");
+    EXPECT_EQ(run("--headless --script long.txt " + prefsArg()), 2);
+    EXPECT_EQ(err(), "zarmasa: long.txt:2: line longer than 64 KiB\n");
 }
 
 TEST_F(Executable, ScriptDrivesPressesAndKeysAndDumpsWhatItSaw) {

@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
-
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -201,6 +201,79 @@ TEST(Script, BadLinesAreReportedWithTheirNumber) {
     }
     const ParsedScript missing = loadScript("/nonexistent/script.txt");
     EXPECT_NE(missing.error.find("cannot read"), std::string::npos);
+}
+
+// However long a bad word is, a message quotes its first 40 characters.
+TEST(Script, BadWordsAreQuotedToFortyCharacters) {
+    const std::string word = "ğ" + std::string(60000, 'w');  // two bytes first: the cut counts characters
+    const std::string quoted = "'ğ" + std::string(39, 'w') + "\u2026'";
+    const std::string scripts[] = {
+        word + "\n", "key tap " + word + "\n", "frames " + word + "\n", "mouse 1 " + word + "\n",
+        "press " + word + "\n", "touch " + word + " 1 2 3\n", "size 1 " + word + "\n",
+    };
+    for (const std::string& text : scripts) {
+        const ParsedScript p = parseScript(text, "s.txt");
+        EXPECT_NE(p.error.find(quoted), std::string::npos) << p.error.substr(0, 200);
+        EXPECT_LT(p.error.size(), 160u) << p.error.substr(0, 200);
+    }
+    const std::vector<std::string> argLists[] = {
+        {"--" + word}, {"--size", word}, {"--seed=" + word}, {word}, {"--", word},
+    };
+    for (const auto& args : argLists) {
+        const ParsedOptions p = parseOptions(args);
+        const std::string expected = args[0] == "--" + word ? "'--ğ" + std::string(37, 'w') + "\u2026'" : quoted;
+        EXPECT_NE(p.error.find(expected), std::string::npos) << p.error.substr(0, 200);
+        EXPECT_LT(p.error.size(), 160u) << p.error.substr(0, 200);
+    }
+    EXPECT_NE(parseScript("key tap hyperhyper\n", "s.txt").error.find("'hyperhyper'"), std::string::npos)
+        << "short words are quoted whole";
+}
+
+TEST(Script, LinesPastTheLimitAreRefusedWithTheirNumber) {
+    const std::string longest = "# " + std::string(kMaxScriptLineBytes - 2, 'c');
+    ASSERT_EQ(longest.size(), kMaxScriptLineBytes);
+    const ParsedScript fits = parseScript("frames 1\n" + longest + "\nframes 2\n", "s.txt");
+    ASSERT_TRUE(fits.script) << fits.error;
+    EXPECT_EQ(fits.script->commands.size(), 2u);
+    const ParsedScript over = parseScript("frames 1\n\n" + longest + "c\nframes 2\n", "s.txt");
+    EXPECT_FALSE(over.script);
+    EXPECT_EQ(over.error, "s.txt:3: line longer than 64 KiB");
+    const ParsedScript last = parseScript("frames 1\ntype " + std::string(kMaxScriptLineBytes, 't'), "s.txt");
+    EXPECT_EQ(last.error, "s.txt:2: line longer than 64 KiB") << "a last line without a newline too";
+}
+
+// A file is read in pieces; lines that straddle them read as whole lines.
+TEST(Script, FilesReadAsTheirText) {
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::temp_directory_path() / ("zarmasa_scripts_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    std::string text;
+    for (int i = 0; text.size() < 3 * kMaxScriptLineBytes; ++i)
+        text += i % 7 == 0 ? "# " + std::string(kMaxScriptLineBytes - 2 - i % 3, 'p') + "\n"
+                           : "type " + std::string(static_cast<std::size_t>(i * 37 % 5000), 'a') + "\n";
+    text += "frames 3";  // no newline at the end
+    auto write = [&](const std::string& name, const std::string& content) {
+        std::ofstream(dir / name, std::ios::binary) << content;
+        return dir / name;
+    };
+    const ParsedScript read = loadScript(write("big.txt", text));
+    const ParsedScript parsed = parseScript(text, (dir / "big.txt").string());
+    ASSERT_TRUE(read.script) << read.error;
+    ASSERT_TRUE(parsed.script) << parsed.error;
+    ASSERT_EQ(read.script->commands.size(), parsed.script->commands.size());
+    for (std::size_t i = 0; i < read.script->commands.size(); ++i) {
+        EXPECT_EQ(read.script->commands[i].line, parsed.script->commands[i].line);
+        EXPECT_EQ(read.script->commands[i].text, parsed.script->commands[i].text);
+    }
+    EXPECT_EQ(read.script->commands.back().count, 3);
+
+    const ParsedScript over = loadScript(write("over.txt", text + "\n" + std::string(5 * kMaxScriptLineBytes, 'o')));
+    EXPECT_NE(over.error.find(":" + std::to_string(parsed.script->commands.back().line + 1) +
+                              ": line longer than 64 KiB"),
+              std::string::npos)
+        << over.error;
+    EXPECT_EQ(loadScript(dir).error, dir.string() + ": is a directory");
+    fs::remove_all(dir);
 }
 
 namespace {

@@ -269,6 +269,28 @@ TEST(Split, KeepsEveryPieceVerbatim) {
     }
 }
 
+TEST(ClipText, KeepsWholeCodePointsAndMarksTheCut) {
+    struct Case {
+        std::string text;
+        std::size_t max;
+        std::string expected;
+    };
+    const Case cases[] = {
+        {"short", 5, "short"},
+        {"shorter", 5, "short\u2026"},
+        {"", 0, ""},
+        {"x", 0, "\u2026"},
+        {"ığüşİ", 3, "ığü\u2026"},                       // two-byte letters, never half of one
+        {"\xf0\x9f\x8e\xb2\xf0\x9f\x8e\xb2", 1, "\xf0\x9f\x8e\xb2\u2026"},
+        {"\xff\xfe\xfd", 2, "\xff\xfe\u2026"},             // bad bytes count one each
+        {"a\xe2\x80", 2, "a\xe2\u2026"},                  // a cut sequence is bytes, not one letter
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(clipText(c.text, c.max), c.expected);
+    }
+}
+
 // ---- language names ----
 
 TEST(LanguageName, FromLocaleNames) {

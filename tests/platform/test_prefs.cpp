@@ -524,7 +524,8 @@ TEST_F(PrefsTest, AFailedSaveKeepsTheValuesForTheNextSave) {
     {
         LogCapture capture;
         EXPECT_FALSE(prefs.save());
-        EXPECT_EQ(capture.lines.size(), 1u);
+        EXPECT_FALSE(prefs.save()) << "the app's last save, then the store's own when it closes";
+        EXPECT_EQ(capture.lines.size(), 1u) << "a run of failed saves is said once";
     }
     EXPECT_EQ(prefs.getInt("after"), 2);
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
