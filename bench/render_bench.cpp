@@ -61,9 +61,9 @@ struct Gpu {
     bool ok() const { return window && renderer && renderer->ok(); }
 };
 
-// Die i's place on a grid over the view, at the hold height.
+// Die i's place on a grid inside the view, clear of its walls, at the hold height.
 glm::vec3 gridPoint(int i) {
-    return {static_cast<float>(i % 25) * 0.14f - 1.7f, 1.0f, static_cast<float>((i / 25) % 20) * 0.1f - 1.0f};
+    return {static_cast<float>(i % 25) * 0.13f - 1.56f, 1.0f, static_cast<float>((i / 25) % 20) * 0.09f - 0.85f};
 }
 
 struct Table {

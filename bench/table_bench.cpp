@@ -32,9 +32,9 @@ constexpr int kHoldFrames = 30;
 constexpr int kRollFrames = 120;
 constexpr int kMostSettleFrames = 3600;
 
-// Die i's place on a grid over the 3.6 × 2 view of a 1920 × 1080 table, at the hold height.
+// Die i's place on a grid inside the 3.6 × 2 view of a 1920 × 1080 table (clear of its walls), at the hold height.
 glm::vec3 gridPoint(int i) {
-    return {static_cast<float>(i % 25) * 0.14f - 1.7f, 1.0f, static_cast<float>((i / 25) % 20) * 0.1f - 1.0f};
+    return {static_cast<float>(i % 25) * 0.13f - 1.56f, 1.0f, static_cast<float>((i / 25) % 20) * 0.09f - 0.85f};
 }
 
 zr::ImageCodec& images() {
