@@ -360,10 +360,16 @@ void ScriptPlayer::apply(const ScriptCommand& c, Scene& scene, const ScriptHost&
             break;
         }
         case K::Screenshot:
-            if (!host.screenshot || !host.screenshot(c.text)) fail(c, "could not save the screenshot " + c.text);
+            if (!host.screenshot)
+                fail(c, "screenshots cannot be taken here; " + c.text + " not written");
+            else if (!host.screenshot(c.text))
+                ++failures_;  // the host said why
             break;
         case K::Dump:
-            if (!host.dump || !host.dump(c.text)) fail(c, "could not write the dump " + c.text);
+            if (!host.dump)
+                fail(c, "dumps cannot be written here; " + c.text + " not written");
+            else if (!host.dump(c.text))
+                ++failures_;
             break;
         case K::Frames:
         case K::WaitRest: break;  // handled by beforeFrame

@@ -88,7 +88,9 @@ ParsedScript loadScript(const std::filesystem::path& file);
 // What a script asks of the program around the scene.
 struct ScriptHost {
     std::function<void(int width, int height)> resize;
-    std::function<bool(const std::filesystem::path&)> screenshot;  // false: could not
+    // False when the file could not be written; the host has then said why
+    // in one log line naming the file, and the player adds none.
+    std::function<bool(const std::filesystem::path&)> screenshot;
     std::function<bool(const std::filesystem::path&)> dump;
 };
 
@@ -109,7 +111,7 @@ public:
     bool beforeFrame(Scene& scene, const ScriptHost& host);
 
     bool finished() const { return finished_; }
-    // Commands that could not be carried out (missing object, unwritable file); each logged.
+    // Commands that could not be carried out (missing object, unwritable file); each said once.
     int failures() const { return failures_; }
 
 private:

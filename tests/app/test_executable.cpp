@@ -97,6 +97,14 @@ TEST_F(Executable, FoldersGivenAsFilesAreRefused) {
     }
 }
 
+// A file a script cannot write is said once, by what tried to write it.
+TEST_F(Executable, AFailedWriteInAScriptIsSaidOnce) {
+    fs::create_directories(dir / "folder");
+    writeFile(dir / "run.txt", "frames 1\ndump folder\nframes 1\n");
+    EXPECT_EQ(run("--headless --script run.txt " + prefsArg()), 1);
+    EXPECT_EQ(err(), "[warn] dump: cannot write folder\n");
+}
+
 // A script read through a pipe (as with a shell's process substitution) runs;
 // an overlong line stops it with its number, however long the line is.
 TEST_F(Executable, ScriptsFromPipesAndOverlongLines) {
