@@ -183,14 +183,18 @@ void GlRenderer::Impl::collectMeshes(Scene& scene, const Camera& cam, std::vecto
         if (!m) m = &fallback;
         const glm::mat4 model = o.localToWorld();
         // Soft shadows have no edges to smooth.
-        if (m->shading != Shading::Shadow) markEdgeTiles(r->worldBounds(), viewProj);
+        const Bounds bounds = r->worldBounds();
+        if (m->shading != Shading::Shadow) markEdgeTiles(bounds, viewProj);
+        const float depth = glm::dot(bounds.center() - camPos, forward);
         if (!blended(*m)) {
-            opaque.push_back({r->mesh.get(), gpu, m, model, 0, r->sortingOrder});
+            opaque.push_back({r->mesh.get(), gpu, m, model, depth, r->sortingOrder});
             continue;
         }
-        const float depth = glm::dot(r->worldBounds().center() - camPos, forward);
         transparent.push_back({r->mesh.get(), gpu, m, model, depth, r->sortingOrder});
     }
+    // Nearest first: a die under another is then rejected by the depth test before it is
+    // shaded, which a software rasteriser feels on a crowded table.
+    std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     std::stable_sort(transparent.begin(), transparent.end(), [](const MeshDraw& a, const MeshDraw& b) {
         if (a.order != b.order) return a.order < b.order;
         return a.depth > b.depth;
