@@ -31,7 +31,6 @@ constexpr float kBoardHeight = 6.0f;  // above the corner controls, below the ca
 constexpr float kBoardRadius = 0.05f;  // its corners, rounded like the panels'
 constexpr float kLift = 0.01f;        // each layer of the board this much nearer the camera
 constexpr float kKnobSize = 0.075f;
-constexpr float kPresetSize = 0.12f;
 
 constexpr Colour kBoardFill{0.118f, 0.133f, 0.188f, 0.97f};
 constexpr Colour kBoardEdge{0.204f, 0.231f, 0.314f, 1};
