@@ -8,6 +8,9 @@
 #include <string>
 
 #include "app/options.h"
+#include "platform/core/log.h"
+
+#include <benchmark/benchmark.h>
 
 namespace zr::bench {
 
@@ -20,6 +23,19 @@ inline app::Options appOptions(const std::string& benchName) {
                     ("zarmasa-" + benchName + "-" + std::to_string(::getpid()) + ".sqlite3");
     options.resources = ZARMASA_DEFAULT_RESOURCES;
     return options;
+}
+
+// main() of a benchmark that opens a window: offscreen and silent unless the
+// caller chose drivers, warnings only.
+inline int runWindowedBenchmarks(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    log::setThreshold(log::Level::warn);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
 }
 
 // The store and SQLite's files beside it.

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "bench_app.h"
 #include "app/table_world.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -160,14 +161,4 @@ BENCHMARK_CAPTURE(Held, d6, std::string("d6"))->Apply(sizes);
 BENCHMARK_CAPTURE(Rolling, d20, std::string("d20"))->Arg(10)->Iterations(kRollFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(Resting, d20, std::string("d20"))->Arg(10)->Iterations(kRollFrames)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    // An offscreen window unless the caller chose a driver.
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    zr::log::setThreshold(zr::log::Level::warn);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zr::bench::runWindowedBenchmarks(argc, argv); }

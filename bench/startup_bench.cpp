@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "bench_app.h"
 #include "app/options.h"
 #include "app/runner.h"
 #include "platform/core/log.h"
@@ -41,13 +42,4 @@ void StartToFirstFrame(benchmark::State& state) {
 
 BENCHMARK(StartToFirstFrame)->Iterations(10)->Unit(benchmark::kMillisecond);
 
-int main(int argc, char** argv) {
-    setenv("SDL_VIDEODRIVER", "offscreen", 0);
-    setenv("SDL_AUDIODRIVER", "dummy", 0);
-    zr::log::setThreshold(zr::log::Level::warn);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
-}
+int main(int argc, char** argv) { return zr::bench::runWindowedBenchmarks(argc, argv); }

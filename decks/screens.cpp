@@ -58,18 +58,6 @@ void addFramed(Scene& s, ObjectRef face, std::string name, glm::vec2 centre, glm
     addQuad(s, face, std::move(name), centre, size, fill, lift + 0.001f);
 }
 
-ObjectRef addText(Scene& s, ObjectRef face, std::string name, glm::vec2 at, float size, Colour colour,
-                  TextAnchor anchor, bool bold) {
-    ObjectRef o = s.create(std::move(name), face);
-    o->setLocalPosition({at.x, at.y, -0.01f});
-    auto& t = o->add<TextRenderer>();
-    t.size = size;
-    t.color = colour;
-    t.anchor = anchor;
-    t.bold = bold;
-    return o;
-}
-
 // The card picture (tagged "kart"): a white quad the draw gives its texture.
 ObjectRef addPicture(Scene& s, ObjectRef face, glm::vec2 centre, float width) {
     const glm::vec2 size{width, width * kCardAspect};
@@ -97,7 +85,7 @@ void addDeckEmblem(Scene& s, ObjectRef face, glm::vec2 centre, float width) {
     pivot->add<kart>();
     const glm::vec2 size{width, width * kCardAspect};
     addFramed(s, pivot, "desteyuzu", {0, 0}, size, width * 0.06f, Colour(0.2f, 0.13f, 0.3f, 1), 0);
-    ObjectRef star = addText(s, pivot, "yildiz", {0, 0}, width * 0.6f, kGold, TextAnchor::MiddleCenter, true);
+    ObjectRef star = table::makeFaceText(s, pivot, "yildiz", {0, 0}, width * 0.6f, kGold, TextAnchor::MiddleCenter, true);
     star->get<TextRenderer>()->text = "✦";
     star->setLocalPosition({0, 0, -0.003f});
 }
@@ -157,8 +145,8 @@ ObjectRef buildScreen(Scene& s, const ScreenShape& shape) {
 
     addFramed(s, face, "panel", {0, 0}, shape.panel, 0.012f, kNight, 0);
     addPicture(s, face, shape.picture, shape.pictureWidth);
-    ObjectRef title = addText(s, face, "baslik", shape.title, 0.12f, kGold, shape.titleAnchor, true);
-    ObjectRef text = addText(s, face, "aciklama", {shape.columnLeft, shape.textTop}, 0.078f, kCream,
+    ObjectRef title = table::makeFaceText(s, face, "baslik", shape.title, 0.12f, kGold, shape.titleAnchor, true);
+    ObjectRef text = table::makeFaceText(s, face, "aciklama", {shape.columnLeft, shape.textTop}, 0.078f, kCream,
                              TextAnchor::UpperLeft, false);
     text->get<TextRenderer>()->wrapWidth = shape.columnWidth;
     addDeckEmblem(s, face, shape.emblem, 0.11f);

@@ -23,12 +23,6 @@ namespace zr::settings {
 
 namespace {
 
-int32_t saturatingStep(int32_t value, int step) {
-    const int64_t sum = static_cast<int64_t>(value) + step;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 TextRenderer* textOf(const ObjectRef& o) { return o ? o->get<TextRenderer>() : nullptr; }
 
 void setText(const ObjectRef& o, const std::string& text) {
@@ -321,14 +315,14 @@ void skinselectorbuttons::onPressEnd() {
         auto* die = dieOf(spesificdie);
         const auto own = die ? parseInt(die->overrideskin) : std::nullopt;
         if (!own) return;
-        die->overrideskin = std::to_string(saturatingStep(*own, step));
+        die->overrideskin = std::to_string(saturatingAdd(*own, step));
         die->setdieskin();
         showNumber(die->overrideskin);
         refreshCard();
         return;
     }
     if (resourcescount == 0) return;
-    prefs.set(table::keys::dicetheme, saturatingStep(prefs.get(table::keys::dicetheme), step));
+    prefs.set(table::keys::dicetheme, saturatingAdd(prefs.get(table::keys::dicetheme), step));
     const ObjectRef parent = gameObject().parent();
     changediceskin(prefs.get(table::keys::dicetheme), parent ? parent->child(0) : ObjectRef());
     showNumber(std::to_string(prefs.get(table::keys::dicetheme)));

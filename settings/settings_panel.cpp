@@ -61,13 +61,6 @@ void callSetDegerModifier(Scene& scene) {
         if (auto* controller = general->get<table::zarsenaryosu>()) controller->setdegermodifier();
 }
 
-// Adds a and b, held at the 32-bit bounds instead of overflowing.
-int32_t saturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = static_cast<int64_t>(a) + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
-}
-
 // A row of the panel: its caption on the left and a stack for its controls beside it.
 struct Row {
     ObjectRef object;

@@ -66,19 +66,6 @@ void addPiece(Scene& s, ObjectRef face, std::string name, glm::vec2 centre, glm:
     r.materials.push_back(m);
 }
 
-// A display target: an empty text on the face, so a card without a spell never looks like one.
-ObjectRef addDisplay(Scene& s, ObjectRef face, std::string name, glm::vec2 at, float size, Colour colour,
-                     TextAnchor anchor, bool bold = false) {
-    ObjectRef o = s.create(std::move(name), face);
-    o->setLocalPosition({at.x, at.y, -0.01f});
-    auto& t = o->add<TextRenderer>();
-    t.size = size;
-    t.color = colour;
-    t.anchor = anchor;
-    t.bold = bold;
-    return o;
-}
-
 ObjectRef buildSpellCard(Scene& s) {
     ObjectRef root = s.create("spellcard");
     root->tag = std::string(table::tags::froze);
@@ -118,18 +105,19 @@ ObjectRef buildSpellCard(Scene& s) {
     addPiece(s, face, "detailrule", {0, 0.225f}, {kInner, 0.006f}, 0, kGold, 0.005f);
 
     auto& card = root->add<spells>();
-    card.bir = addDisplay(s, face, "bir", {0, bandTop - bandHeight / 2}, 0.085f, kBandInk, TextAnchor::MiddleCenter, true);
-    card.iki = addDisplay(s, face, "iki", {kLeft, 0.55f}, 0.048f, kRedInk, TextAnchor::MiddleLeft, true);
-    card.uc = addDisplay(s, face, "uc", {kLeft + kInner, 0.55f}, 0.048f, kRedInk, TextAnchor::MiddleRight, true);
+    // Display targets are empty texts, so a card without a spell never looks like one.
+    card.bir = table::makeFaceText(s, face, "bir", {0, bandTop - bandHeight / 2}, 0.085f, kBandInk, TextAnchor::MiddleCenter, true);
+    card.iki = table::makeFaceText(s, face, "iki", {kLeft, 0.55f}, 0.048f, kRedInk, TextAnchor::MiddleLeft, true);
+    card.uc = table::makeFaceText(s, face, "uc", {kLeft + kInner, 0.55f}, 0.048f, kRedInk, TextAnchor::MiddleRight, true);
     const float rowsTop = 0.445f, rowStep = 0.06f;
-    card.dort = addDisplay(s, face, "dort", {kLeft, rowsTop}, 0.046f, kInk, TextAnchor::MiddleLeft);
-    card.bes = addDisplay(s, face, "bes", {kLeft, rowsTop - rowStep}, 0.046f, kInk, TextAnchor::MiddleLeft);
-    card.alti = addDisplay(s, face, "alti", {kLeft, rowsTop - 2 * rowStep}, 0.046f, kInk, TextAnchor::MiddleLeft);
-    card.sekiz = addDisplay(s, face, "sekiz", {kLeft, rowsTop - 3 * rowStep}, 0.046f, kInk, TextAnchor::MiddleLeft);
+    card.dort = table::makeFaceText(s, face, "dort", {kLeft, rowsTop}, 0.046f, kInk, TextAnchor::MiddleLeft);
+    card.bes = table::makeFaceText(s, face, "bes", {kLeft, rowsTop - rowStep}, 0.046f, kInk, TextAnchor::MiddleLeft);
+    card.alti = table::makeFaceText(s, face, "alti", {kLeft, rowsTop - 2 * rowStep}, 0.046f, kInk, TextAnchor::MiddleLeft);
+    card.sekiz = table::makeFaceText(s, face, "sekiz", {kLeft, rowsTop - 3 * rowStep}, 0.046f, kInk, TextAnchor::MiddleLeft);
     const float descriptionTop = 0.195f;
-    card.yedi = addDisplay(s, face, "yedi", {kLeft, descriptionTop}, 0.054f, kInk, TextAnchor::UpperLeft);
+    card.yedi = table::makeFaceText(s, face, "yedi", {kLeft, descriptionTop}, 0.054f, kInk, TextAnchor::UpperLeft);
     card.yedi->get<TextRenderer>()->wrapWidth = kInner;
-    card.dokuz = addDisplay(s, face, "dokuz", {0, footBottom + footHeight / 2}, 0.042f, kInk, TextAnchor::MiddleCenter, true);
+    card.dokuz = table::makeFaceText(s, face, "dokuz", {0, footBottom + footHeight / 2}, 0.042f, kInk, TextAnchor::MiddleCenter, true);
 
     auto& layout = root->add<kartduzeni>();
     layout.body = body;

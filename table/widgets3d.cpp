@@ -84,6 +84,18 @@ std::vector<glm::vec2> dieIcon(std::string_view name) {
     return {};
 }
 
+ObjectRef makeFaceText(Scene& scene, ObjectRef face, std::string name, glm::vec2 at, float size, Colour colour,
+                       TextAnchor anchor, bool bold) {
+    ObjectRef o = scene.create(std::move(name), face);
+    o->setLocalPosition({at.x, at.y, -0.01f});
+    auto& t = o->add<TextRenderer>();
+    t.size = size;
+    t.color = colour;
+    t.anchor = anchor;
+    t.bold = bold;
+    return o;
+}
+
 ObjectRef makeFlatText(Scene& scene, ObjectRef parent, std::string name, const std::string& text, float size,
                        Colour colour) {
     ObjectRef o = scene.create(std::move(name), parent);

@@ -13,6 +13,7 @@
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/render/material.h"
+#include "platform/render/renderers.h"
 
 namespace zr {
 class Camera;
@@ -39,6 +40,10 @@ std::vector<glm::vec2> dieIcon(std::string_view dieName);
 // axes need the opposite turn.
 ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::string& glyph, float size,
                    const TileStyle& style = {});
+// A text on a card's face, which is built in its local x-y plane like a text:
+// at (at.x, at.y), 0.01 towards the camera. The text itself is left empty.
+ObjectRef makeFaceText(Scene& scene, ObjectRef face, std::string name, glm::vec2 at, float size, Colour colour,
+                       TextAnchor anchor, bool bold = false);
 // A flat text lying in the x-z plane, readable from above.
 ObjectRef makeFlatText(Scene& scene, ObjectRef parent, std::string name, const std::string& text, float size,
                        Colour colour);

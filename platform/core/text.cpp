@@ -1,6 +1,7 @@
 #include "platform/core/text.h"
 
 #include <algorithm>
+#include <limits>
 #include <array>
 #include <charconv>
 #include <climits>
@@ -245,6 +246,12 @@ Utf8Decoded decodeUtf8At(std::string_view s, std::size_t pos) {
     }
     if (cp < minimum || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return {};
     return {cp, length, true};
+}
+
+int32_t saturatingAdd(int32_t a, int32_t b) {
+    const int64_t sum = static_cast<int64_t>(a) + b;
+    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
 }
 
 std::optional<int32_t> parseInt(std::string_view text) {

@@ -16,6 +16,9 @@ namespace zr {
 // and for values outside int32.
 std::optional<int32_t> parseInt(std::string_view text);
 
+// a + b held at the int32 bounds instead of overflowing (modifiers, theme numbers).
+int32_t saturatingAdd(int32_t a, int32_t b);
+
 // One digit after the decimal point ("F1"): 2 -> "2.0", 0.25 -> "0.3".
 // Rounds the exact binary value half away from zero, so 0.25f (exactly 1/4)
 // gives "0.3" and 0.35f (slightly below 0.35) gives "0.3". A negative value

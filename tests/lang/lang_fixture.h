@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "../env_override.h"
 #include "lang/lang.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -24,30 +25,6 @@
 #include "table/panel_opener.h"
 
 namespace zr::testing {
-
-// Sets (or unsets, with nullptr) an environment variable for a scope.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvOverride() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // The device's locale for a scope: LC_ALL and LC_MESSAGES cleared, LANG set.
 struct DeviceLocale {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "../env_override.h"
 #include "platform/core/base64.h"
 #include "platform/core/html_colour.h"
 #include "platform/core/log.h"
@@ -23,29 +24,7 @@ namespace {
 
 using LogCapture = log::Capture;
 
-// Sets or unsets an environment variable and restores it afterwards.
-class EnvOverride {
-public:
-    EnvOverride(const char* name, const char* value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        if (value)
-            setenv(name, value, 1);
-        else
-            unsetenv(name);
-    }
-    ~EnvOverride() {
-        if (old_)
-            setenv(name_, old_->c_str(), 1);
-        else
-            unsetenv(name_);
-    }
-    EnvOverride(const EnvOverride&) = delete;
-    EnvOverride& operator=(const EnvOverride&) = delete;
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
+using testing::EnvOverride;
 
 // ---- parseInt ----
 
