@@ -12,7 +12,7 @@ for size in 1280x720 720x1280; do
         for b in d4button d6button d6button d8button d10button d100button d12button d20button d20button coinbutton; do
             echo "click $b"; echo "frames 3"
         done
-        echo "mouse 100 300"; echo "press"; echo "frames 30"; echo "release"; echo "wait-rest 500"; echo "frames 10"
+        echo "mouse 400 300"; echo "press"; echo "frames 30"; echo "release"; echo "wait-rest 500"; echo "frames 10"
         echo "screenshot $out/table-$size-closed.png"
         echo "click bar"; echo "frames 3"
         echo "screenshot $out/table-$size-open.png"

@@ -219,6 +219,15 @@ void cornerfit::onAfterFrame() {
     const bool plus = shownOnView(s, names::plusgroup, lo[0], hi[0]);
     const bool tarot = shownOnView(s, names::tarot, lo[1], hi[1]);
     const bool total = shownOnView(s, names::deger, lo[2], hi[2]);
+    // On portrait screens the add-dice menu's column, as wide as built whatever its
+    // limiter made of it, belongs to the top-left group's reach across the top.
+    if (plus && menu && menu->parent()) {
+        const Screen& screen = s.screen();
+        if (const Camera* cam = s.mainCamera(); cam && screen.height >= screen.width) {
+            const float half = menuWidth / 2 * menu->parent()->worldScale().x;
+            hi[0].x = std::max(hi[0].x, cam->worldToViewport(menu->position() + glm::vec3(half, 0, 0)).x);
+        }
+    }
     // How far each group reaches from its corner, as built (scale 1): what the view
     // shows divided by the scale in force.
     const float across = ((plus ? hi[0].x : 0) + (tarot ? 1 - lo[1].x : 0)) / scale_;
@@ -231,6 +240,30 @@ void cornerfit::onAfterFrame() {
     for (std::string_view name : {names::plusgroup, names::tarot, names::deger})
         if (ObjectRef group = s.find(name)) group->setLocalScale(glm::vec3(scale_));
 }
+
+void cornerfit::remapReferences(const ReferenceMap& map) { map.remap(menu); }
+
+// ---------------- the menu's limits ----------------
+
+void cornermarker::onFrame() {
+    const ObjectRef target = scene().find(group);
+    glm::vec2 lo(0), hi(0);
+    bool any = false;
+    if (!target || !shownBox(*target, lo, hi, any)) return;
+    glm::vec3 p = gameObject().position();
+    if (toward.x != 0) p.x = toward.x < 0 ? lo.x - gap : hi.x + gap;
+    if (toward.y != 0) p.z = toward.y < 0 ? lo.y - gap : hi.y + gap;
+    gameObject().setPosition(p);
+}
+
+void uprighttiles::onAfterFrame() {
+    if (!reference) return;
+    const glm::quat upright = reference->rotation();
+    for (const ObjectRef& tile : gameObject().children())
+        if (tile) tile->setRotation(upright);
+}
+
+void uprighttiles::remapReferences(const ReferenceMap& map) { map.remap(reference); }
 
 void cornerguard::onFrame() {
     Scene& s = scene();

@@ -3,7 +3,10 @@
 // `plusgroupscript` anchors the add-dice group (top-left), the deck group
 // (top-right) and the total (bottom-left); `autoscaler` fits a framed group
 // between them; `aciklama_pos` keeps a text level with the total; `artibutonu`
-// and `plusbutton` open and close the add-dice bar.
+// and `plusbutton` open and close the add-dice bar. `cornerfit` draws the corner
+// groups smaller when they would meet, `cornerguard` keeps dice from under them,
+// and `cornermarker` and `uprighttiles` serve the add-dice menu that turns with
+// the screen (its limiter, `sinirscript`, is one of the camera's components).
 #pragma once
 #include <glm/vec2.hpp>
 #include <string>
@@ -85,11 +88,42 @@ private:
 class cornerfit : public Cloneable<cornerfit> {
 public:
     float gap = 0.03f;  // of the view's width or height kept free between two groups
+    // The add-dice menu's pivot. On screens at least as high as wide the menu is a
+    // column centred on it, `menuWidth` wide as built, beside the top-left group's
+    // own: the top-right group keeps clear of that column, open or not, so opening
+    // the menu never moves the buttons. Along its run the menu has its own limiter.
+    ObjectRef menu;
+    float menuWidth = 0;
     void onAfterFrame() override;
+    void remapReferences(const ReferenceMap& map) override;
     float scale() const { return scale_; }
 
 private:
     float scale_ = 1;
+};
+
+// Marks how far a corner group's controls reach towards the middle of the view,
+// for a menu that must stop short of them: each frame its object stands `gap`
+// beyond the group's shown controls on the side `toward` names in the table's
+// x-z plane ((-1, 0) the left edge, (0, 1) the top edge); only that coordinate
+// moves. While the group shows nothing the marker stays where it was.
+class cornermarker : public Cloneable<cornermarker> {
+public:
+    std::string group;
+    glm::vec2 toward{0};
+    float gap = 0.03f;
+    void onFrame() override;
+};
+
+// Keeps the tiles of a menu that turns with the screen upright: each child takes
+// the world rotation of `reference` (a tile that never turns), so captions and
+// icons read the same in every orientation while the tiles' places turn.
+class uprighttiles : public Cloneable<uprighttiles> {
+public:
+    ObjectRef reference;
+    void onCreated() override { onAfterFrame(); }
+    void onAfterFrame() override;
+    void remapReferences(const ReferenceMap& map) override;
 };
 
 class plusbutton : public Cloneable<plusbutton> {

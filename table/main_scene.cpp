@@ -93,13 +93,10 @@ ObjectRef makeCornerGroup(Scene& s, std::string_view name, glm::vec3 first, glm:
     return group;
 }
 
-// Bar tiles fill rows of five to the right of the toggle.
-void placeInBar(ObjectRef tile, int index) {
-    // Four across: with the top-right group the first row still fits a 720-pixel-wide portrait view.
-    constexpr int kPerRow = 4;
-    const int row = index / kPerRow, col = index % kPerRow;
-    tile->setLocalPosition({(kTile + kGap) * static_cast<float>(col + 1), 0, -(kTile + kGap) * static_cast<float>(row)});
-}
+// The add-dice menu is one line of tiles from its first tile: the limiter turns it to run
+// right of the toggle on landscape screens and down beside the group's column on portrait ones.
+constexpr float kBarStep = kTile + kGap;
+void placeInBar(ObjectRef tile, int index) { tile->setLocalPosition({kBarStep * static_cast<float>(index), 0, 0}); }
 
 void addSpawnButton(Scene& s, ObjectRef content, const DieKind& kind, int index) {
     TileStyle style;
@@ -115,6 +112,17 @@ void addSpawnButton(Scene& s, ObjectRef content, const DieKind& kind, int index)
     placeInBar(button, index);
 }
 
+// A marker that follows how far a corner group's controls reach towards the middle of the view.
+ObjectRef makeCornerMarker(Scene& s, std::string name, std::string_view group, glm::vec2 toward) {
+    ObjectRef marker = s.create(std::move(name));
+    marker->setPosition({0, kControlsHeight, 0});
+    auto& m = marker->add<cornermarker>();
+    m.group = std::string(group);
+    m.toward = toward;
+    m.gap = kGap;
+    return marker;
+}
+
 ObjectRef buildAddDiceGroup(Scene& s) {
     ObjectRef group = makeCornerGroup(s, names::plusgroup, {kCornerInset, 0, -kCornerInset}, {0, 0, -(kTile + kGap)});
     TileStyle accent;
@@ -124,10 +132,15 @@ ObjectRef buildAddDiceGroup(Scene& s) {
     ObjectRef bar = addCornerTile(s, names::plusgroup, std::string(names::bar), "+", accent);
     bar->add<artibutonu>().acik = false;
 
-    // Child 0: the bar content, a grid of spawn buttons to the right of the toggle,
-    // turned back onto the table's axes (the tile itself is turned like a text).
-    ObjectRef content = s.create("eklemebari", bar);
-    content->tag = std::string(tags::addDiceBar);
+    // Child 0: the menu, pivoting at its first tile one step right of the toggle. The toggle
+    // is turned like a text, so the pivot turns about the view axis; inside it the content is
+    // turned back onto the table's axes.
+    ObjectRef menu = s.create(std::string(tags::addDiceBar), bar);
+    menu->tag = std::string(tags::addDiceBar);
+    menu->setLocalPosition({kBarStep, 0, 0});
+    // Turned for the screen it is built on already: the limiter runs only while the menu is open.
+    if (s.screen().height >= s.screen().width) menu->setLocalEulerAngles({0, 0, -90});
+    ObjectRef content = s.create("zarlar", menu);
     content->setLocalEulerAngles({-90, 0, 0});
     // Child 1: the indicator, turned while the bar is open.
     s.create("indicator", bar);
@@ -138,6 +151,19 @@ ObjectRef buildAddDiceGroup(Scene& s) {
     ObjectRef clear = makeTile(s, content, std::string(names::clearButton), "✕", kTile, danger);
     clear->add<createdice>();
     placeInBar(clear, index);
+    content->add<uprighttiles>().reference = bar;
+
+    // The limiter: the far edge of the last tile stays short of the top-right controls on
+    // landscape screens and above the help button on portrait ones.
+    ObjectRef limitX = makeCornerMarker(s, "sinirx", names::tarot, {-1, 0});
+    ObjectRef limitY = makeCornerMarker(s, "siniry", names::deger, {0, 1});
+    ObjectRef farEnd = s.create("sinir", content);
+    farEnd->setLocalPosition({kBarStep * static_cast<float>(index) + kTile / 2, 0, 0});
+    auto& limiter = farEnd->add<sinirscript>();
+    limiter.sinirx = limitX;
+    limiter.siniry = limitY;
+    limiter.scale = menu;
+    limiter.zarmenusu = menu;
     return group;
 }
 
@@ -169,7 +195,7 @@ void buildMainScene(Scene& s) {
     ObjectRef cam = buildCamera(s);
     ObjectRef plus = buildAddDiceGroup(s);
     // The top-right group fills leftwards from its corner with the other features' buttons;
-    // on portrait screens, where the add-dice bar takes most of the top edge, in rows of three.
+    // on portrait screens, narrow beside the add-dice group and its menu's column, in rows of three.
     ObjectRef topRight =
         makeCornerGroup(s, names::tarot, {-kCornerInset, 0, -kCornerInset}, {-(kTile + kGap), 0, 0});
     topRight->get<cornergroup>()->portraitColumns = 3;
@@ -182,7 +208,9 @@ void buildMainScene(Scene& s) {
     anchors.plusgroup = plus;
     anchors.tarot = topRight;
     anchors.deger = total;
-    s.create("cornerfit")->add<cornerfit>();  // after the anchoring, in the same pass
+    auto& fit = s.create("cornerfit")->add<cornerfit>();  // after the anchoring, in the same pass
+    fit.menu = plus->findInChildren(tags::addDiceBar);
+    fit.menuWidth = kTile;
     auto& k = cam->add<kamera>();
     k.plusbutton = plus;
     k.tarotbuton = topRight;
