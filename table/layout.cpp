@@ -12,6 +12,8 @@
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/render/renderers.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "table/contract.h"
 #include "table/controller.h"
 #include "table/die.h"
@@ -66,6 +68,20 @@ void plusgroupscript::remapReferences(const ReferenceMap& map) {
 
 // ---------------- fitting ----------------
 
+namespace {
+// Where a screen-space element stands in screen pixels (from the bottom-left), its
+// depth from its position: the middle of its layout rectangle. An element laid out
+// by no canvas is taken to hold pixels in its position already.
+glm::vec3 pixelPoint(const GameObject& marker) {
+    const glm::vec3 p = marker.position();
+    const auto* rt = marker.get<RectTransform>();
+    const Canvas* canvas = canvasOf(marker);
+    if (!rt || !canvas) return p;
+    const glm::vec2 at = rt->canvasRect().center() * canvas->scaleFactor();
+    return {at.x, at.y, p.z};
+}
+}  // namespace
+
 void autoscaler::onCreated() {
     solust = scene().find(names::plusgroup);
     solalt = scene().find(names::deger);
@@ -83,7 +99,7 @@ void autoscaler::fit() {
     auto point = [&](ObjectRef marker) {
         if (!ui) return marker->position();
         Camera* cam = scene().mainCamera();
-        return cam ? cam->screenToWorld(marker->position()) : marker->position();
+        return cam ? cam->screenToWorld(pixelPoint(*marker)) : marker->position();
     };
     height = glm::distance(point(ust), point(alt));
     width = glm::distance(point(sol), point(sag));

@@ -10,6 +10,7 @@
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "table/contract.h"
+#include "table/layout.h"
 #include "table/table.h"
 
 namespace zr::table {
@@ -96,6 +97,25 @@ private:
     }
 };
 
+// Draws the help panel at the scale its room was fitted to, never larger than built:
+// interface text keeps its size when a panel is scaled up, so a larger panel would
+// only leave its rows half empty. The room takes the panel's size first.
+class helpscale : public Cloneable<helpscale> {
+public:
+    ObjectRef panel;
+
+    void onAfterFrame() override {
+        auto* own = gameObject().get<RectTransform>();
+        auto* shown = panel ? panel->get<RectTransform>() : nullptr;
+        if (!own || !shown) return;
+        own->sizeDelta = shown->sizeDelta;
+        own->anchoredPosition = shown->anchoredPosition;
+        const float fitted = std::min(1.0f, gameObject().localScale().x);
+        panel->setLocalScale({fitted, fitted, 1});
+    }
+    void remapReferences(const ReferenceMap& map) override { map.remap(panel); }
+};
+
 ObjectRef buildHelpPanel(Scene& scene) {
     PanelParts parts = makeModalPanel(scene, "infopanel", "@help.title", {kHelpWidth, 0});
     Stack column = contentColumn(parts);
@@ -114,6 +134,15 @@ ObjectRef buildHelpPanel(Scene& scene) {
     fitToColumn(parts, column);
     ObjectRef layout = makeUiObject(scene, parts.panel, "layout", {0, 0});
     layout->add<helplayout>().points = std::move(points);
+    // The room the view gives the panel and its margins: an empty stand-in of the panel's
+    // size, fitted to the view between the corner groups; the panel follows it down.
+    ObjectRef room = makeUiObject(scene, parts.root, "room", parts.panel->get<RectTransform>()->sizeDelta);
+    ObjectRef frame = makeUiObject(scene, room, "frame", {0, 0});
+    frame->get<RectTransform>()->stretch(-kHelpMargin, -kHelpMargin, -kHelpMargin, -kHelpMargin);
+    for (const glm::vec2 at : {glm::vec2(0, 0.5f), glm::vec2(1, 0.5f), glm::vec2(0.5f, 1), glm::vec2(0.5f, 0)})
+        makeUiObject(scene, frame, "edge", {0, 0})->get<RectTransform>()->anchorAt(at, {0, 0}, {0, 0});
+    frame->add<autoscaler>().ui = true;  // its children: the left, right, top and bottom edges
+    room->add<helpscale>().panel = parts.panel;
     return parts.root;
 }
 

@@ -1,12 +1,15 @@
 // The corner controls stay on screen and apart when the window changes after start,
-// and the add-dice menu fits between them: a row right of its toggle on landscape
-// screens, a column beside the group's own on portrait ones.
+// the add-dice menu fits between them (a row right of its toggle on landscape
+// screens, a column beside the group's own on portrait ones), and so does the help.
 #include <string>
 #include <vector>
 
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+#include "table/panel_opener.h"
 #include "table/camera_rig.h"
 #include "table/layout.h"
 #include "table/spawning.h"
@@ -140,6 +143,30 @@ TEST_F(CornerFit, OnPortraitScreensTheMenuTurnsIntoAnUprightColumnAboveTheHelpBu
     resize(1280, 720);
     EXPECT_GT(turnedBy(0), 1 - 1e-4f);
     EXPECT_NEAR(scene.find("fircabutton")->position().z, scene.find("bar")->position().z, 1e-4);
+}
+
+TEST_F(CornerFit, TheHelpPanelShrinksIntoAFlatWindowAndStaysFitted) {
+    ObjectRef root = scene.find("info")->get<table::infobuttonscript>()->run(false);
+    ASSERT_TRUE(root);
+    frames(2);
+    ObjectRef panel = root->findInChildren("Panel"), room = root->findInChildren("room");
+    ObjectRef frame = root->findInChildren("frame");
+    ASSERT_TRUE(panel && room && frame);
+    EXPECT_FLOAT_EQ(panel->localScale().x, 1.0f) << "never drawn larger than built";
+    resize(1280, 300);
+    const glm::vec3 fitted = room->localScale();
+    frames(3);
+    EXPECT_NEAR(glm::distance(room->localScale(), fitted), 0, 1e-5) << "a fitted frame stays as it is";
+    // The frame fills the view the shorter way; the panel takes that scale and lies on screen.
+    const Canvas& canvas = *canvasOf(*panel);
+    const UiRect view = canvas.rect(), edges = frame->get<RectTransform>()->canvasRect();
+    EXPECT_NEAR(std::max(edges.h / view.h, edges.w / view.w), 1, 1e-3);
+    EXPECT_LT(panel->localScale().x, 1.0f);
+    EXPECT_FLOAT_EQ(panel->localScale().x, fitted.x);
+    const UiRect shown = panel->get<RectTransform>()->canvasRect();
+    EXPECT_TRUE(shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= view.w && shown.y + shown.h <= view.h);
+    resize(1280, 720);
+    EXPECT_FLOAT_EQ(panel->localScale().x, 1.0f);
 }
 
 }  // namespace
