@@ -31,6 +31,18 @@ inline constexpr float kCollisionMargin = 0.004f;    // m; boxes keep it inside,
 inline constexpr float kLinearSleepSpeed = 0.1f;     // m/s
 inline constexpr float kAngularSleepSpeed = 0.7f;    // rad/s
 inline constexpr float kSecondsBeforeSleep = 0.5f;   // below both speeds this long: the body sleeps
+// Deep in a pile the contacts under load keep a body trembling above those speeds now
+// and then, and the pile creeps by millimetres for many seconds as its contacts give.
+// A body resting on three or more contact points sleeps, whatever its speed, once it
+// stayed within the still limits of where it stood kSecondsBeforeSleep ago, or moved
+// less than the creep limits in each half second for kCreepSecondsBeforeSleep.
+// Distances are fractions of the body's inner radius.
+inline constexpr float kStillDistance = 0.05f;
+inline constexpr float kStillDegrees = 2.0f;
+inline constexpr float kCreepDistance = 0.25f;
+inline constexpr float kCreepDegrees = 10.0f;
+inline constexpr float kCreepSecondsBeforeSleep = 1.5f;
+inline constexpr float kStillSizeWithoutInnerRadius = 0.02f;  // m, for shapes without an inner sphere
 
 // The dynamics world the engine runs: Bullet's, with its swept (predictive) contacts
 // in view. A continuous body about to hit something gets such a contact a step early:

@@ -363,6 +363,7 @@ void PhysicsWorld::Impl::syncPose(Entry& e, GameObject& o) {
         e.knownVersion = o.transformVersion();
         placeBody(e, o.position(), o.rotation());
         e.body()->activate(true);
+        e.stirred = true;
         return;
     }
     // Static, kinematic and trigger bodies follow their object wherever its pose comes from.
@@ -415,16 +416,19 @@ void PhysicsWorld::Impl::stepDynamics(float seconds) {
             b.setLinearVelocity(toBt(rb.pendingVelocity));
             rb.velocityDirty = false;
             b.activate(true);
+            e.stirred = true;
         }
         if (rb.angularVelocityDirty) {
             b.setAngularVelocity(toBt(rb.pendingAngularVelocity));
             rb.angularVelocityDirty = false;
             b.activate(true);
+            e.stirred = true;
         }
         if (rb.pendingForce != glm::vec3(0)) {
             b.applyCentralForce(toBt(rb.pendingForce));  // Bullet clears forces after the step
             rb.pendingForce = glm::vec3(0);
             b.activate(true);
+            e.stirred = true;
         }
         e.linearBefore = b.getLinearVelocity();
         e.angularBefore = b.getAngularVelocity();
@@ -433,6 +437,52 @@ void PhysicsWorld::Impl::stepDynamics(float seconds) {
     }
     keepBalancedBodiesAwake();
     world->stepSimulation(seconds, 0);
+    letStillBodiesSleep(seconds);
+}
+
+namespace {
+
+bool staysNear(const btTransform& from, const btTransform& to, float distance, float degrees) {
+    if (from.getOrigin().distance(to.getOrigin()) > distance) return false;
+    const btScalar angle = (from.getRotation().inverse() * to.getRotation()).getAngle();
+    return std::min(angle, 2 * SIMD_PI - angle) <= glm::radians(degrees);
+}
+
+}  // namespace
+
+void PhysicsWorld::Impl::letStillBodiesSleep(float seconds) {
+    for (const auto& ptr : entries) {
+        Entry& e = *ptr;
+        if (e.kind != Kind::Dynamic || !e.co) continue;
+        const btTransform& now = e.co->getWorldTransform();
+        // Moved by a caller, just woken, or balanced on an edge: it stands still from here on.
+        const bool resting = e.contactPoints >= 3 && e.awakeBefore && e.co->isActive();
+        if (e.stirred || !resting) {
+            e.stillPose = e.creepPose = now;
+            e.stillSeconds = e.creepSeconds = e.creepWindow = 0;
+            e.stirred = false;
+            continue;
+        }
+        const float size = e.shapes.innerRadius > 0 ? e.shapes.innerRadius : bullet::kStillSizeWithoutInnerRadius;
+        if (staysNear(e.stillPose, now, bullet::kStillDistance * size, bullet::kStillDegrees)) {
+            e.stillSeconds += seconds;
+        } else {
+            e.stillPose = now;
+            e.stillSeconds = 0;
+        }
+        e.creepWindow += seconds;
+        if (e.creepWindow >= bullet::kSecondsBeforeSleep) {
+            const bool crept = staysNear(e.creepPose, now, bullet::kCreepDistance * size, bullet::kCreepDegrees);
+            e.creepSeconds = crept ? e.creepSeconds + e.creepWindow : 0;
+            e.creepPose = now;
+            e.creepWindow = 0;
+        }
+        const bool still = e.stillSeconds >= bullet::kSecondsBeforeSleep || e.creepSeconds >= bullet::kCreepSecondsBeforeSleep;
+        if (!still || e.co->getActivationState() != ACTIVE_TAG) continue;
+        // Counted by Bullet as ready to sleep: its island sleeps once every body in it is.
+        e.co->setActivationState(WANTS_DEACTIVATION);
+        e.co->setDeactivationTime(bullet::kSecondsBeforeSleep + seconds);
+    }
 }
 
 void PhysicsWorld::Impl::keepBalancedBodiesAwake() {

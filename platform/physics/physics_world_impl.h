@@ -123,6 +123,14 @@ struct Entry {
     btVector3 linearBefore{0, 0, 0}, angularBefore{0, 0, 0}, centreBefore{0, 0, 0};
     bool awakeBefore = false;
     int contactPoints = 0;  // in all its manifolds after the last step
+    // Where the body stood when it last moved more than the still limits and how long it
+    // has stayed there (s); where it stood at the start of this half second and how long
+    // it has crept within the creep limits (s); stirred: moved by a caller this step.
+    btTransform stillPose = btTransform::getIdentity();
+    float stillSeconds = 0;
+    btTransform creepPose = btTransform::getIdentity();
+    float creepSeconds = 0, creepWindow = 0;
+    bool stirred = true;
     bool collidesWithDynamic = true;  // the broadphase filter the body was added with
 
     // Wanted this sync.
@@ -169,6 +177,9 @@ struct PhysicsWorld::Impl {
     // Keeps awake the flat-sided bodies balanced on an edge or a corner (fewer than three
     // contact points): slow as they tip at first, they would otherwise fall asleep mid-fall.
     void keepBalancedBodiesAwake();
+    // After the step: lets a body resting in a pile sleep while it trembles or creeps
+    // (see bullet::kStillDistance).
+    void letStillBodiesSleep(float seconds);
     // Wakes the bodies in contact with co (before it is moved away from under them).
     void wakeTouching(const btCollisionObject& co);
     void placeBody(Entry& e, const glm::vec3& p, const glm::quat& q);
