@@ -77,6 +77,7 @@ ObjectRef buildCamera(Scene& s) {
     m->color = Colour(0, 0, 0, 0.55f);
     m->transparent = true;
     quad.materials.push_back(m);
+    quad.drawnOverTexts = true;  // the card's texts under the dialog dim with it
     dim->setLocalScale({100, 100, 1});
     dim->setActive(false);
     cam->add<AudioListener>();

@@ -166,7 +166,7 @@ bool GlRenderer::Impl::inMask(const Camera& cam, const GameObject& o) {
 }
 
 void GlRenderer::Impl::collectMeshes(Scene& scene, const Camera& cam, std::vector<MeshDraw>& opaque,
-                   std::vector<MeshDraw>& transparent) {
+                                     std::vector<MeshDraw>& transparent, std::vector<MeshDraw>& veils) {
     static const Material fallback;  // white, lit
     const glm::mat4 viewProj = cam.projectionMatrix() * cam.viewMatrix();
     const glm::vec3 camPos = cam.gameObject().position(), forward = cam.forward();
@@ -190,15 +190,17 @@ void GlRenderer::Impl::collectMeshes(Scene& scene, const Camera& cam, std::vecto
             opaque.push_back({r->mesh.get(), gpu, m, model, depth, r->sortingOrder});
             continue;
         }
-        transparent.push_back({r->mesh.get(), gpu, m, model, depth, r->sortingOrder});
+        (r->drawnOverTexts ? veils : transparent).push_back({r->mesh.get(), gpu, m, model, depth, r->sortingOrder});
     }
     // Nearest first: a die under another is then rejected by the depth test before it is
     // shaded, which a software rasteriser feels on a crowded table.
     std::stable_sort(opaque.begin(), opaque.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
-    std::stable_sort(transparent.begin(), transparent.end(), [](const MeshDraw& a, const MeshDraw& b) {
+    const auto backToFront = [](const MeshDraw& a, const MeshDraw& b) {
         if (a.order != b.order) return a.order < b.order;
         return a.depth > b.depth;
-    });
+    };
+    std::stable_sort(transparent.begin(), transparent.end(), backToFront);
+    std::stable_sort(veils.begin(), veils.end(), backToFront);
 }
 
 void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, std::vector<TextVertex>& tested,
@@ -296,7 +298,7 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
 
     FontBackend& font = scene.font();
     Camera* cam = scene.mainCamera();
-    std::vector<MeshDraw> opaque, transparent;
+    std::vector<MeshDraw> opaque, transparent, veils;
     std::vector<TextVertex> tested;
     std::vector<TextDraw> overlay;
     std::vector<std::vector<TextVertex>> uiTexts;
@@ -309,7 +311,7 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
     };
     const int atlasW = font.atlas().width, atlasH = font.atlas().height;
     clearEdgeTiles(width, height);
-    if (cam) collectMeshes(scene, *cam, opaque, transparent);
+    if (cam) collectMeshes(scene, *cam, opaque, transparent, veils);
     layoutTexts();
     // A grown atlas moves every glyph's uv: lay the texts out again.
     if (font.atlas().width != atlasW || font.atlas().height != atlasH) {
@@ -366,6 +368,9 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
         for (const TextDraw& t : overlay) overlaid.insert(overlaid.end(), t.vertices.begin(), t.vertices.end());
         drawTextVertices(overlaid, viewProj);
         stats.overlayTexts = static_cast<int>(overlay.size());
+
+        drawMeshes(veils, *cam, viewProj);
+        stats.transparent += static_cast<int>(veils.size());
     }
 
     glDisable(GL_DEPTH_TEST);

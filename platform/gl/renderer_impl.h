@@ -170,8 +170,10 @@ struct GlRenderer::Impl {
     // ---- the scene passes (renderer.cpp) ----
 
     static bool inMask(const Camera& cam, const GameObject& o);
+    // Opaque nearest first; transparent farthest first within their sorting order; veils:
+    // the transparent ones drawn over the texts.
     void collectMeshes(Scene& scene, const Camera& cam, std::vector<MeshDraw>& opaque,
-                       std::vector<MeshDraw>& transparent);
+                       std::vector<MeshDraw>& transparent, std::vector<MeshDraw>& veils);
     // World texts in world space: the depth-tested ones in one batch, the overlay ones by order.
     void collectTexts(Scene& scene, const Camera& cam, std::vector<TextVertex>& tested, std::vector<TextDraw>& overlay);
     void drawMeshes(const std::vector<MeshDraw>& draws, const Camera& cam, const glm::mat4& viewProj);

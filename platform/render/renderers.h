@@ -20,6 +20,10 @@ public:
     // Axis-aligned box in world space around what is drawn.
     virtual Bounds worldBounds() const = 0;
     int sortingOrder = 0;  // among transparent objects: higher draws later
+    // A transparent layer over the whole world, such as a dimming veil under a dialog:
+    // drawn after every world text (which would otherwise shine through it), before
+    // the interface.
+    bool drawnOverTexts = false;
 };
 
 class MeshRenderer : public Cloneable<MeshRenderer, Renderer> {

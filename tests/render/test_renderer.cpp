@@ -344,6 +344,31 @@ TEST_F(RendererTest, OverlayTextShowsThroughGeometryAndDepthTestedTextDoesNot) {
     EXPECT_EQ(renderer_->stats().overlayTexts, 1);
 }
 
+TEST_F(RendererTest, AVeilOverTextsDimsDepthTestedAndOverlayTextsAlike) {
+    TextRenderer& tested = addText("tested", "HH", {-2.5f, 0, 0}, 1.5f);
+    TextRenderer& overlaid = addText("overlaid", "HH", {2.5f, 0, 0}, 1.5f);
+    overlaid.overlay = true;
+    tested.color = overlaid.color = kWhite;
+    ObjectRef veil = addMesh("veil", quadMesh(), makeMaterial(Shading::Unlit, {0, 0, 0, 0.5f}, true), {0, 5, 0},
+                             {90, 0, 0}, glm::vec3(20));
+    const auto brightestInk = [&](const Image& img, const TextRenderer& t) {
+        const PixelRect r = projectedBounds(t);
+        float most = 0;
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) most = std::max(most, brightness(pixelAt(img, x, y)));
+        return most;
+    };
+    // An ordinary transparent layer lies under the texts: they shine through it.
+    Image img = render();
+    EXPECT_GT(brightestInk(img, tested), 0.9f);
+    EXPECT_GT(brightestInk(img, overlaid), 0.9f);
+    veil->get<MeshRenderer>()->drawnOverTexts = true;
+    img = render();
+    EXPECT_LT(brightestInk(img, tested), 0.6f);
+    EXPECT_LT(brightestInk(img, overlaid), 0.6f);
+    EXPECT_EQ(renderer_->stats().transparent, 1);
+}
+
 TEST_F(RendererTest, GpuCopiesGoWithTheObjectsThatUsedThem) {
     render();
     const std::size_t before = renderer_->cachedObjects();
