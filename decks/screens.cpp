@@ -142,6 +142,7 @@ ObjectRef buildScreen(Scene& s, const ScreenShape& shape) {
     ObjectRef dim = addQuad(s, root, "karartma", {0, 0}, {400, 400}, Colour(0.02f, 0.02f, 0.05f, 0.6f), 0);
     dim->setLocalPosition({0, kDeckContentHeight - 0.5f - kDeckScreenHeight, 0});
     dim->setLocalEulerAngles({90, 0, 0});
+    dim->get<MeshRenderer>()->drawnOverTexts = true;  // the dice's values and the total dim too
 
     addFramed(s, face, "panel", {0, 0}, shape.panel, 0.012f, kNight, 0);
     addPicture(s, face, shape.picture, shape.pictureWidth);

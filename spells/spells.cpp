@@ -87,6 +87,7 @@ ObjectRef buildSpellCard(Scene& s) {
     dimMaterial->transparent = true;
     dimMaterial->doubleSided = true;
     dimQuad.materials.push_back(dimMaterial);
+    dimQuad.drawnOverTexts = true;  // the dice's values dim too
     dim->setLocalScale({400, 400, 1});
 
     // Frame: a shadow, a bronze edge, the parchment, a thin gold rule inside it.

@@ -200,12 +200,14 @@ void GlRenderer::Impl::collectMeshes(Scene& scene, const Camera& cam, std::vecto
         return a.depth > b.depth;
     };
     std::stable_sort(transparent.begin(), transparent.end(), backToFront);
-    std::stable_sort(veils.begin(), veils.end(), backToFront);
+    std::stable_sort(veils.begin(), veils.end(), [](const MeshDraw& a, const MeshDraw& b) { return a.depth > b.depth; });
 }
 
-void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, std::vector<TextVertex>& tested,
-                                    std::vector<TextDraw>& overlay) {
+void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, const VeilLayers& layers,
+                                    std::vector<std::vector<TextVertex>>& tested, std::vector<TextDraw>& overlay) {
     FontBackend& font = scene.font();
+    const glm::vec3 camPos = cam.gameObject().position(), forward = cam.forward();
+    tested.assign(layers.depths.size() + 1, {});
     const float range = std::max(font.distanceRange(), 1e-4f);
     for (TextRenderer* t : scene.findComponents<TextRenderer>()) {
         const GameObject& o = t->gameObject();
@@ -217,12 +219,16 @@ void GlRenderer::Impl::collectTexts(Scene& scene, const Camera& cam, std::vector
         if (t->color.a <= 0 && (t->outline <= 0 || t->outlineColor.a <= 0)) continue;
         const std::string shown = t->shownText();
         const TextLayout layout = font.layout(shown);
-        std::vector<TextVertex>& out = t->overlay ? overlay.emplace_back().vertices : tested;
+        const std::size_t layer = layers.depths.empty() ? 0 : layers.layerOf(glm::dot(o.position() - camPos, forward));
+        std::vector<TextVertex>& out = t->overlay ? overlay.emplace_back().vertices : tested[layer];
         const std::size_t first = out.size();
         // shownSize: a text with a maxWidth is drawn at the size its bounds say.
         appendText(out, font, shown, layout, textAnchorOffset(layout, t->anchor), textLineAlignment(t->anchor),
                    t->shownSize(), t->underline);
-        if (t->overlay) overlay.back().order = t->sortingOrder;
+        if (t->overlay) {
+            overlay.back().order = t->sortingOrder;
+            overlay.back().layer = layer;
+        }
         if (out.size() == first) {
             if (t->overlay) overlay.pop_back();
             continue;
@@ -299,19 +305,28 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
     FontBackend& font = scene.font();
     Camera* cam = scene.mainCamera();
     std::vector<MeshDraw> opaque, transparent, veils;
-    std::vector<TextVertex> tested;
+    VeilLayers layers;
+    std::vector<std::vector<TextVertex>> tested;
     std::vector<TextDraw> overlay;
     std::vector<std::vector<TextVertex>> uiTexts;
     const auto layoutTexts = [&] {
         tested.clear();
         overlay.clear();
         stats.texts = 0;
-        if (cam) collectTexts(scene, *cam, tested, overlay);
+        if (cam) collectTexts(scene, *cam, layers, tested, overlay);
         uiTexts = layoutUiTexts(font, ui);
     };
     const int atlasW = font.atlas().width, atlasH = font.atlas().height;
     clearEdgeTiles(width, height);
     if (cam) collectMeshes(scene, *cam, opaque, transparent, veils);
+    for (const MeshDraw& v : veils) layers.depths.push_back(v.depth);
+    // Transparent meshes by layer, each keeping its order.
+    const int blendedCount = static_cast<int>(transparent.size() + veils.size());
+    std::vector<std::vector<MeshDraw>> blendedByLayer(veils.size() + 1);
+    if (veils.empty())
+        blendedByLayer[0] = std::move(transparent);
+    else
+        for (const MeshDraw& d : transparent) blendedByLayer[layers.layerOf(d.depth)].push_back(d);
     layoutTexts();
     // A grown atlas moves every glyph's uv: lay the texts out again.
     if (font.atlas().width != atlasW || font.atlas().height != atlasH) {
@@ -343,34 +358,41 @@ void GlRenderer::Impl::render(Scene& scene, const UiDrawList& ui) {
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        drawMeshes(transparent, *cam, viewProj);
-        stats.transparent = static_cast<int>(transparent.size());
+        drawMeshes(blendedByLayer[0], *cam, viewProj);
+        stats.transparent = blendedCount;
     }
     smoothEdges();
 
     if (cam) {
         const glm::mat4 viewProj = cam->projectionMatrix() * cam->viewMatrix();
-        glEnable(GL_DEPTH_TEST);
-        glDepthFunc(GL_LEQUAL);
         glEnable(GL_BLEND);
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        // Texts lie on surfaces: pull them a little towards the camera.
-        glEnable(GL_POLYGON_OFFSET_FILL);
-        glPolygonOffset(-1.0f, -2.0f);
-        drawTextVertices(tested, viewProj);
-        glDisable(GL_POLYGON_OFFSET_FILL);
+        // Layer by layer from the farthest: its meshes (the first layer's went before the
+        // edge pass), its texts, then the veil that dims all of it, depth-tested so it
+        // stays under the nearer surfaces drawn before it.
+        for (std::size_t k = 0; k <= veils.size(); ++k) {
+            glEnable(GL_DEPTH_TEST);
+            glDepthFunc(GL_LEQUAL);
+            if (k > 0) drawMeshes(blendedByLayer[k], *cam, viewProj);
+            glDisable(GL_CULL_FACE);
+            // Texts lie on surfaces: pull them a little towards the camera.
+            glEnable(GL_POLYGON_OFFSET_FILL);
+            glPolygonOffset(-1.0f, -2.0f);
+            drawTextVertices(tested[k], viewProj);
+            glDisable(GL_POLYGON_OFFSET_FILL);
 
-        glDisable(GL_DEPTH_TEST);
-        // Overlay texts in their order, one batch.
-        std::vector<TextVertex> overlaid;
-        for (const TextDraw& t : overlay) overlaid.insert(overlaid.end(), t.vertices.begin(), t.vertices.end());
-        drawTextVertices(overlaid, viewProj);
+            glDisable(GL_DEPTH_TEST);
+            // Overlay texts in their order, one batch.
+            std::vector<TextVertex> overlaid;
+            for (const TextDraw& t : overlay)
+                if (t.layer == k) overlaid.insert(overlaid.end(), t.vertices.begin(), t.vertices.end());
+            drawTextVertices(overlaid, viewProj);
+            if (k == veils.size()) break;
+            glEnable(GL_DEPTH_TEST);
+            drawMeshes({veils[k]}, *cam, viewProj);
+        }
         stats.overlayTexts = static_cast<int>(overlay.size());
-
-        drawMeshes(veils, *cam, viewProj);
-        stats.transparent += static_cast<int>(veils.size());
     }
 
     glDisable(GL_DEPTH_TEST);

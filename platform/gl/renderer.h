@@ -7,7 +7,9 @@
 // Order: clear to the camera's background; opaque mesh renderers; transparent
 // ones (Material::transparent, and every Shadow material) by sortingOrder, then
 // back to front; the edge pass; depth-tested world texts; overlay texts without depth test;
-// the UI draw list in screen pixels. Renderers on layers outside the camera's
+// the UI draw list in screen pixels. A veil (Renderer::drawnOverTexts) cuts that order
+// in two: what lies beyond it, texts too, is drawn first and dimmed by it; the
+// transparent meshes and texts nearer than it are drawn after it. Renderers on layers outside the camera's
 // culling mask, disabled renderers and inactive objects are skipped.
 //
 // GPU copies of meshes, textures and cube textures are cached per shared

@@ -123,6 +123,20 @@ struct MeshDraw {
 struct TextDraw {
     std::vector<TextVertex> vertices;
     int order = 0;
+    std::size_t layer = 0;  // how many veils lie beyond it (see VeilLayers)
+};
+
+// The world cut by its veils, farthest first: what lies beyond a veil is drawn
+// before it and dims with it, what lies nearer is drawn after it and stays bright.
+// Layer k is what lies nearer than the k farthest veils and beyond the others: it is
+// drawn after those k veils. With no veil everything is layer 0.
+struct VeilLayers {
+    std::vector<float> depths;  // of the veils, farthest first
+    std::size_t layerOf(float depth) const {
+        std::size_t k = 0;
+        while (k < depths.size() && depths[k] > depth) ++k;
+        return k;
+    }
 };
 
 }  // namespace gl
@@ -170,12 +184,14 @@ struct GlRenderer::Impl {
     // ---- the scene passes (renderer.cpp) ----
 
     static bool inMask(const Camera& cam, const GameObject& o);
-    // Opaque nearest first; transparent farthest first within their sorting order; veils:
-    // the transparent ones drawn over the texts.
+    // Opaque nearest first; transparent farthest first within their sorting order; veils
+    // (the transparent ones drawn over what lies beyond them, texts too) farthest first.
     void collectMeshes(Scene& scene, const Camera& cam, std::vector<MeshDraw>& opaque,
                        std::vector<MeshDraw>& transparent, std::vector<MeshDraw>& veils);
-    // World texts in world space: the depth-tested ones in one batch, the overlay ones by order.
-    void collectTexts(Scene& scene, const Camera& cam, std::vector<TextVertex>& tested, std::vector<TextDraw>& overlay);
+    // World texts in world space: the depth-tested ones in one batch per veil layer
+    // (`tested` has one batch per layer), the overlay ones by order.
+    void collectTexts(Scene& scene, const Camera& cam, const VeilLayers& layers,
+                      std::vector<std::vector<TextVertex>>& tested, std::vector<TextDraw>& overlay);
     void drawMeshes(const std::vector<MeshDraw>& draws, const Camera& cam, const glm::mat4& viewProj);
     // One draw of a batch of styled glyphs.
     void drawTextVertices(const std::vector<TextVertex>& v, const glm::mat4& mvp);

@@ -20,9 +20,9 @@ public:
     // Axis-aligned box in world space around what is drawn.
     virtual Bounds worldBounds() const = 0;
     int sortingOrder = 0;  // among transparent objects: higher draws later
-    // A transparent layer over the whole world, such as a dimming veil under a dialog:
-    // drawn after every world text (which would otherwise shine through it), before
-    // the interface.
+    // A transparent layer over the world beyond it, such as a dimming veil under a
+    // dialog: drawn after the world texts that lie beyond it (which would otherwise
+    // shine through it); what lies nearer is drawn after it and stays bright.
     bool drawnOverTexts = false;
 };
 

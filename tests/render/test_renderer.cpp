@@ -76,6 +76,14 @@ protected:
         const glm::ivec2 a = imagePoint(b.min), c = imagePoint(b.max);
         return {std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
     }
+    // The brightest pixel inside a text's rectangle: its ink, drawn white.
+    float brightestInk(const Image& img, const TextRenderer& t) {
+        const PixelRect r = projectedBounds(t);
+        float most = 0;
+        for (int y = r.y0; y <= r.y1; ++y)
+            for (int x = r.x0; x <= r.x1; ++x) most = std::max(most, brightness(pixelAt(img, x, y)));
+        return most;
+    }
 };
 
 TEST_F(RendererTest, BackgroundFillsTheFrameWhereNothingIsDrawn) {
@@ -351,13 +359,6 @@ TEST_F(RendererTest, AVeilOverTextsDimsDepthTestedAndOverlayTextsAlike) {
     tested.color = overlaid.color = kWhite;
     ObjectRef veil = addMesh("veil", quadMesh(), makeMaterial(Shading::Unlit, {0, 0, 0, 0.5f}, true), {0, 5, 0},
                              {90, 0, 0}, glm::vec3(20));
-    const auto brightestInk = [&](const Image& img, const TextRenderer& t) {
-        const PixelRect r = projectedBounds(t);
-        float most = 0;
-        for (int y = r.y0; y <= r.y1; ++y)
-            for (int x = r.x0; x <= r.x1; ++x) most = std::max(most, brightness(pixelAt(img, x, y)));
-        return most;
-    };
     // An ordinary transparent layer lies under the texts: they shine through it.
     Image img = render();
     EXPECT_GT(brightestInk(img, tested), 0.9f);
@@ -367,6 +368,29 @@ TEST_F(RendererTest, AVeilOverTextsDimsDepthTestedAndOverlayTextsAlike) {
     EXPECT_LT(brightestInk(img, tested), 0.6f);
     EXPECT_LT(brightestInk(img, overlaid), 0.6f);
     EXPECT_EQ(renderer_->stats().transparent, 1);
+}
+
+// A veil between the table and a card over it dims the table's texts, not the card:
+// neither its opaque and transparent surfaces nor its texts, on them or beside them.
+TEST_F(RendererTest, AVeilDimsWhatLiesBeyondItAndNothingNearer) {
+    camera->get<Camera>()->background = {0, 0, 1};
+    TextRenderer& beyond = addText("beyond", "HH", {-2.5f, 0, 2}, 1.5f);
+    TextRenderer& nearer = addText("nearer", "HH", {2.5f, 7, 2}, 1.5f);
+    beyond.color = nearer.color = kWhite;
+    addMesh("opaque card", quadMesh(), makeMaterial(Shading::Unlit, {0, 1, 0, 1}), {-2.5f, 7, -2}, {90, 0, 0},
+            glm::vec3(2));
+    addMesh("glass card", quadMesh(), makeMaterial(Shading::Unlit, {1, 0, 0, 0.8f}, true), {2.5f, 7, -2},
+            {90, 0, 0}, glm::vec3(2));
+    ObjectRef veil = addMesh("veil", quadMesh(), makeMaterial(Shading::Unlit, {0, 0, 0, 0.5f}, true), {0, 5, 0},
+                             {90, 0, 0}, glm::vec3(20));
+    veil->get<MeshRenderer>()->drawnOverTexts = true;
+    const Image img = render();
+    EXPECT_LT(brightestInk(img, beyond), 0.6f);
+    EXPECT_GT(brightestInk(img, nearer), 0.9f);
+    EXPECT_LT(distance(pixelOf(img, {-2.5f, 7, -2}), {0, 1, 0}), kTolerance);
+    EXPECT_LT(distance(pixelOf(img, {2.5f, 7, -2}), {0.8f, 0, 0.1f}), kTolerance) << "over the dimmed background";
+    EXPECT_LT(distance(pixelOf(img, {0, 0, -3}), {0, 0, 0.5f}), kTolerance) << "the background beyond it dims";
+    EXPECT_EQ(renderer_->stats().transparent, 2);
 }
 
 TEST_F(RendererTest, GpuCopiesGoWithTheObjectsThatUsedThem) {
