@@ -54,6 +54,8 @@ void buildFloatingD20(Scene& scene) {
         body->angularDamping = 0.6f;
         body->continuous = false;
     }
+    // The table dice's values keep clear of it and of its label.
+    die->add<table::valueobstacle>();
     auto& floating = die->add<randomrotation>();
     if (ObjectRef label = die->child(0)) {
         label->tag = std::string();

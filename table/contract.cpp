@@ -3,6 +3,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/scene.h"
+#include "platform/render/renderers.h"
 
 namespace zr::table {
 
@@ -62,6 +63,31 @@ float globalDiceScale(const Scene& scene) {
     ObjectRef s = scene.find(names::scaletext);
     const scaletext* st = s ? s->get<scaletext>() : nullptr;
     return st ? st->deger : 1.0f;
+}
+
+namespace {
+
+void addBounds(const Bounds& b, valueobstacle& box) {
+    if (b.empty) return;
+    const glm::vec2 lo(b.min.x, b.min.z), hi(b.max.x, b.max.z);
+    box.lo = box.drawn ? glm::min(box.lo, lo) : lo;
+    box.hi = box.drawn ? glm::max(box.hi, hi) : hi;
+    box.drawn = true;
+}
+
+void addDrawn(const GameObject& object, valueobstacle& box) {
+    if (!object.activeInHierarchy()) return;
+    if (const auto* m = object.get<MeshRenderer>(); m && m->enabled) addBounds(m->worldBounds(), box);
+    if (const auto* t = object.get<TextRenderer>(); t && t->enabled && !t->text.empty()) addBounds(t->worldBounds(), box);
+    for (const ObjectRef& child : object.children())
+        if (child) addDrawn(*child, box);
+}
+
+}  // namespace
+
+void valueobstacle::onAfterFrame() {
+    drawn = false;
+    addDrawn(gameObject(), *this);
 }
 
 }  // namespace zr::table

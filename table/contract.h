@@ -1,8 +1,9 @@
 // The table's scene contract: the names, tags and layers components find each
-// other by, the modal lock and its sweeps, the pointer-target holder and the
-// global dice scale holder. Components never keep references across templates;
+// other by, the modal lock and its sweeps, the pointer-target holder, the
+// global dice scale holder and the marker of what the dice's values keep clear of. Components never keep references across templates;
 // they look objects up through these names every time they need them.
 #pragma once
+#include <glm/vec2.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -149,5 +150,16 @@ public:
 
 // The global dice scale, or 1 when the holder is missing.
 float globalDiceScale(const Scene& scene);
+
+// Marks something over the table that the dice's values keep clear of, such as the
+// floating d20 and its label: after every frame it measures what it and its children
+// draw, seen from above, and a value takes no spot that overlaps that.
+class valueobstacle : public Cloneable<valueobstacle> {
+public:
+    void onAfterFrame() override;
+    // The x-z box of what was drawn in the last frame; `drawn` is false when nothing was.
+    glm::vec2 lo{0}, hi{0};
+    bool drawn = false;
+};
 
 }  // namespace zr::table

@@ -364,8 +364,8 @@ void publiczarscrpit::turnValueDisplay() {
     if (!value) return;
     // The value sits beside the die, at the die's own height, so it never hides the
     // die's faces and stays below the upward face text. It takes the first spot that is
-    // on screen and clear of the corner controls, covers no other die and is nearer its
-    // own die than any other; with none
+    // on screen and clear of the corner controls and the value obstacles, covers no other
+    // die and is nearer its own die than any other; with none
     // free (a crowded table) it stands on its own die.
     // A hidden value (the die in the hand) needs no place.
     if (!display->activeInHierarchy()) return;
@@ -412,6 +412,11 @@ void publiczarscrpit::turnValueDisplay() {
         }
         for (const cornerguard* guard : guards)
             if (fits && guard->covers(box.min, box.max)) fits = false;  // under a corner control
+        for (const Ref<valueobstacle>& o : listedObstacles_) {
+            const valueobstacle* obstacle = o.get();
+            if (fits && obstacle && obstacle->drawn && obstacle->gameObject().activeInHierarchy())
+                fits = !box.overlaps(FlatBox{obstacle->lo, obstacle->hi, false});
+        }
         const float ownDistance = glm::distance(box.centre(), own);
         for (const Neighbour& n : near) {
             if (!fits) break;
@@ -434,6 +439,8 @@ void publiczarscrpit::listTableNeighbours() {
         if (auto* d = die->get<publiczarscrpit>()) listedDice_.push_back(d->ref<publiczarscrpit>());
     listedGuards_.clear();
     for (cornerguard* g : s.findComponents<cornerguard>(true)) listedGuards_.push_back(g->ref<cornerguard>());
+    listedObstacles_.clear();
+    for (valueobstacle* o : s.findComponents<valueobstacle>(true)) listedObstacles_.push_back(o->ref<valueobstacle>());
 }
 
 void publiczarscrpit::placeValue(GameObject& display, TextRenderer& value, bool left, bool below, float distance) {

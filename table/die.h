@@ -29,6 +29,7 @@ class GameObject;
 namespace zr::table {
 
 class cornerguard;
+class valueobstacle;
 
 inline constexpr std::string_view kThemeMaterial = "Material/alldices_theme";
 inline constexpr std::string_view kShadowTemplate = "prefabs/golge";
@@ -117,13 +118,14 @@ private:
     glm::vec3 oncekipos{0};
     float cockedSeconds = 0;  // at rest with no face lying flat, this long
     int nudges = 0;           // since the last throw
-    // The scene's dice and corner guards, listed again when its set of components has
+    // The scene's dice, corner guards and value obstacles, listed again when its set of components has
     // changed, at most every kRelistFrames: scanning the scene for them for every die
     // every frame grows with the square of the dice.
     static constexpr std::uint64_t kRelistFrames = 15;
     std::uint64_t listedVersion_ = ~std::uint64_t(0), listedFrame_ = 0;
     std::vector<Ref<publiczarscrpit>> listedDice_;
     std::vector<Ref<cornerguard>> listedGuards_;
+    std::vector<Ref<valueobstacle>> listedObstacles_;
     void listTableNeighbours();
 };
 

@@ -101,5 +101,31 @@ TEST_P(ValueLabels, StayBesideTheirOwnDie) {
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ValueLabels, ::testing::Range(1u, 13u));
 
+// The floating d20 hangs over the table with its "(d20) n" label: a die resting just
+// below-left of it, whose value would stand up-right on the label, puts it elsewhere.
+TEST_F(TableFixture, AValueKeepsClearOfTheFloatingD20AndItsLabel) {
+    ObjectRef floating = scene.find("floatingd20");
+    ASSERT_TRUE(floating);
+    const auto* obstacle = floating->get<table::valueobstacle>();
+    ASSERT_TRUE(obstacle);
+    frames(2);
+    ASSERT_TRUE(obstacle->drawn);
+    const glm::vec2 corner = obstacle->lo;
+    ObjectRef die = spawn("d6");
+    frames(1);
+    // Held still there, as a die at rest.
+    die->get<RigidBody>()->isKinematic = true;
+    die->setPosition({corner.x - 0.12f, 0, corner.y - 0.12f});
+    die->setRotation(glm::quat(1, 0, 0, 0));
+    frames(3);
+    ASSERT_TRUE(obstacle->drawn);
+    const Bounds b = die->child(0)->get<TextRenderer>()->worldBounds();
+    const bool overlaps = b.min.x < obstacle->hi.x && obstacle->lo.x < b.max.x && b.min.z < obstacle->hi.y &&
+                          obstacle->lo.y < b.max.z;
+    EXPECT_FALSE(overlaps) << "value [" << b.min.x << ", " << b.max.x << "] x [" << b.min.z << ", " << b.max.z
+                           << "], floating d20 [" << obstacle->lo.x << ", " << obstacle->hi.x << "] x ["
+                           << obstacle->lo.y << ", " << obstacle->hi.y << "]";
+}
+
 }  // namespace
 }  // namespace zr::testing
