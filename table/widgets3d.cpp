@@ -75,7 +75,8 @@ std::vector<glm::vec2> regularPolygon(int sides, float radius, float turnDegrees
 
 std::vector<glm::vec2> dieIcon(std::string_view name) {
     if (name == "d4") return regularPolygon(3, 0.42f, 90);
-    if (name == "d6" || name == "d_custom") return regularPolygon(4, 0.42f, 45);
+    // Turned off the square so it reads as a die face, not as a highlight behind the caption.
+    if (name == "d6" || name == "d_custom") return regularPolygon(4, 0.42f, 65);
     if (name == "d8") return regularPolygon(4, 0.42f, 90);
     if (name == "d10" || name == "d100") return {{0, 0.42f}, {0.34f, 0.04f}, {0, -0.42f}, {-0.34f, 0.04f}};
     if (name == "d12") return regularPolygon(5, 0.42f, 90);
