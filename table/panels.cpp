@@ -56,16 +56,18 @@ constexpr std::string_view kHelpPoints[] = {"@help.add",   "@help.shake", "@help
 
 // Lays the help's points out by the lines their texts take. Translations are
 // put in when the texts are created, so this waits for the first frame, when
-// every text holds its own language's words.
+// every text holds its own language's words; it lays them out again when the
+// window turns between the wide and the narrow panel.
 class helplayout : public Cloneable<helplayout> {
 public:
     std::vector<ObjectRef> points;  // the rows: a bullet and a wrapping text each
 
     void onFrame() override {
-        enabled = false;
         ObjectRef panel = gameObject().parent();
         if (!panel) return;
         const float width = panelWidth();
+        if (width == laidOut_) return;
+        laidOut_ = width;
         const float textWidth = width - 2 * style::kPadding - kBullet;
         panel->get<RectTransform>()->sizeDelta.x = width;
         Stack column(panel);
@@ -87,6 +89,7 @@ public:
     }
 
 private:
+    float laidOut_ = 0;  // the panel width the points were laid out for
     // Wider where the canvas is wide enough, never wider than it allows.
     float panelWidth() const {
         ObjectRef canvasObject = scene().find(names::canvas);

@@ -169,5 +169,26 @@ TEST_F(CornerFit, TheHelpPanelShrinksIntoAFlatWindowAndStaysFitted) {
     EXPECT_FLOAT_EQ(panel->localScale().x, 1.0f);
 }
 
+// Opened on a landscape screen the help is wide; turned upright it takes the narrow
+// layout rather than staying wide and drawn small, and back again.
+TEST_F(CornerFit, TheHelpPanelTakesTheNarrowLayoutWhenTheWindowTurnsUpright) {
+    ObjectRef root = scene.find("info")->get<table::infobuttonscript>()->run(false);
+    ASSERT_TRUE(root);
+    frames(2);
+    ObjectRef panel = root->findInChildren("Panel");
+    ASSERT_TRUE(panel);
+    const auto* rect = panel->get<RectTransform>();
+    const glm::vec2 wide = rect->sizeDelta;
+    resize(720, 1280);
+    frames(2);
+    EXPECT_LT(rect->sizeDelta.x, wide.x);
+    EXPECT_GT(rect->sizeDelta.y, wide.y) << "more lines";
+    EXPECT_FLOAT_EQ(panel->localScale().x, 1.0f) << "narrow enough to be drawn as built";
+    resize(1280, 720);
+    frames(2);
+    EXPECT_FLOAT_EQ(rect->sizeDelta.x, wide.x);
+    EXPECT_FLOAT_EQ(rect->sizeDelta.y, wide.y);
+}
+
 }  // namespace
 }  // namespace zr::testing
