@@ -184,6 +184,8 @@ ObjectRef buildSetPanel(Scene& scene) {
 
 void sidepanel::onCreated() {
     if (CanvasScaler* scaler = canvasScaler(scene())) scaler->matchWidthOrHeight = kMatchWhileOpen;
+    builtWidth_ = scene().screen().width;
+    builtHeight_ = scene().screen().height;
     resetitemlist();
 }
 
@@ -191,6 +193,13 @@ void sidepanel::onFrame() {
     // A replaced panel's destruction may run after its successor's creation.
     if (CanvasScaler* scaler = canvasScaler(scene()); scaler && scaler->matchWidthOrHeight == kMatchClosed)
         scaler->matchWidthOrHeight = kMatchWhileOpen;
+    // Sized for the window it opened in: a panel built for a landscape window runs off a
+    // portrait one. Built again for the new window.
+    const Screen& screen = scene().screen();
+    if (screen.width == builtWidth_ && screen.height == builtHeight_) return;
+    builtWidth_ = screen.width;
+    builtHeight_ = screen.height;
+    rebuildSetPanel(scene());
 }
 
 void sidepanel::onDestroyed() {

@@ -1,7 +1,9 @@
 // The set panel ("panels/sets"): one row per saved set, in list order, and
 // the add-set row below the last. Pressing a row recalls its set; its
 // buttons move it up or down or delete it; the add-set row opens the
-// set-name dialog. The list scrolls when there are more sets than fit.
+// set-name dialog. The list scrolls when there are more sets than fit. It is
+// sized for the window it opens in, and built again when the window changes
+// while it is open.
 //
 // Shape the code relies on: the panel root carries `sidepanel` and its
 // second child is the list area; a row carries `dicesets_item`, is tagged
@@ -44,6 +46,7 @@ public:
 
 private:
     ObjectRef placeRow(const TemplateRef& tmpl, int index);
+    int builtWidth_ = 0, builtHeight_ = 0;  // the screen the panel was sized for
 };
 
 // One row of the set panel.

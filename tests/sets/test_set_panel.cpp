@@ -7,6 +7,7 @@
 #include "../table/table_fixture.h"
 #include "platform/core/log.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
 #include "sets/d_creator.h"
 #include "sets/operations.h"
@@ -129,6 +130,24 @@ TEST_F(ThreeSets, TheScalerFollowsTheHeightWhileAPanelIsOpenAcrossRebuilds) {
     EXPECT_TRUE(panels().empty());
     EXPECT_EQ(scalerMatch(), 0.5f);
     EXPECT_FALSE(table::isLocked(scene));
+}
+
+// Opened on a landscape window and the window turned upright, the panel is built again
+// for it and lies on screen.
+TEST_F(ThreeSets, ThePanelIsBuiltAgainForAWindowTurnedWhileItIsOpen) {
+    openPanel();
+    const auto panelOnScreen = [&] {
+        ObjectRef panel = panels().front()->gameObject().findInChildren("Panel");
+        const UiRect view = canvasOf(*panel)->rect(), shown = panel->get<RectTransform>()->canvasRect();
+        return shown.x >= 0 && shown.y >= 0 && shown.x + shown.w <= view.w && shown.y + shown.h <= view.h;
+    };
+    ASSERT_TRUE(panelOnScreen());
+    scene.screen() = Screen{720, 1280, 96};
+    frames(3);
+    ASSERT_EQ(panels().size(), 1u);
+    EXPECT_TRUE(panelOnScreen());
+    EXPECT_EQ(rows().size(), 3u);
+    EXPECT_EQ(scalerMatch(), 1.0f);
 }
 
 TEST_F(ThreeSets, MoveAndDeleteWriteTheListAndRebuildThePanel) {
