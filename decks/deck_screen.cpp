@@ -68,18 +68,41 @@ void tarotbutton::onPressBegin() {
     desteolustur();
 }
 
-ObjectRef tarotbutton::desteolustur() {
+// Closes an open deck screen and spawns the one for the window's shape.
+ObjectRef tarotbutton::openScreen() {
     Scene& s = scene();
     for (destekapat* open : s.findComponents<destekapat>()) open->close();
     orann = static_cast<float>(s.screen().height) / static_cast<float>(s.screen().width);
     const TemplateRef& screenTemplate = orann < 1 ? domtprefab : domtprefab_dikey;
     ObjectRef screen = s.instantiate(screenTemplate, {0, kDeckScreenHeight, 0});
+    screen_ = screen;
     if (!screen) return {};
     // Looked up in the new screen only, so a draw never writes into another one.
     txt = screen->findInChildren("aciklama");
     txtbas = screen->findInChildren("baslik");
     kartadi = screen->findInChildren("kartadi");
     kart = findTagged(screen, "kart");
+    return screen;
+}
+
+void tarotbutton::onFrame() {
+    if (!screen_ || screen_->destroyed()) return;
+    const Screen& now = scene().screen();
+    if (now.width <= 0 || now.height <= 0 || usesPortraitScreen(now.width, now.height) == (orann >= 1)) return;
+    // The window turned while the card is shown: the same card on the other screen.
+    const std::string text = textOf(txt), title = textOf(txtbas), pictureName = textOf(kartadi);
+    const auto* renderer = kart ? kart->get<MeshRenderer>() : nullptr;
+    const Material* material = renderer ? renderer->sharedMaterial() : nullptr;
+    const TexturePtr picture = material ? material->mainTexture : TexturePtr();
+    if (!openScreen()) return;
+    showTexts(text, title, pictureName);
+    showPicture(picture);
+}
+
+ObjectRef tarotbutton::desteolustur() {
+    Scene& s = scene();
+    ObjectRef screen = openScreen();
+    if (!screen) return {};
     if (useplayingcards) drawPlayingCard();
     else drawPicture();
     if (auto* entrance = kart ? kart->get<kartgiris>() : nullptr) entrance->start();
@@ -143,6 +166,7 @@ void tarotbutton::remapReferences(const ReferenceMap& map) {
     map.remap(txtbas);
     map.remap(kartadi);
     map.remap(kart);
+    map.remap(screen_);
 }
 
 // ---------------- closing ----------------

@@ -11,7 +11,8 @@
 // A deck screen holds the modal lock through a child tagged "froze"; the
 // panel sweep (Escape) or its close control ends the whole screen. Only one
 // is open at a time: a deck button pressed while one is open draws afresh
-// into a new screen.
+// into a new screen. When the window turns between landscape and portrait
+// while its screen is open, the button shows the same card on the other screen.
 #pragma once
 #include <glm/vec3.hpp>
 #include <string>
@@ -54,13 +55,16 @@ public:
     // Closes an open deck screen, spawns a new one and draws a card into it.
     // Returns the screen, or none when no template could be made.
     ObjectRef desteolustur();
+    void onFrame() override;
     void remapReferences(const ReferenceMap& map) override;
 
 private:
+    ObjectRef openScreen();
     void drawPicture();
     void drawPlayingCard();
     void showTexts(const std::string& text, const std::string& title, const std::string& pictureName);
     void showPicture(const TexturePtr& texture);
+    ObjectRef screen_;  // the screen of the last draw, while it is open
 };
 
 // On a deck screen's root: ends the screen when its lock (the child tagged

@@ -66,6 +66,39 @@ TEST_F(DeckDraw, TheScreenFollowsTheWindowsShape) {
     }
 }
 
+// Turned while a card is shown, the window gets the other screen with the same card,
+// which stays alone and modal; a change that keeps the shape keeps the screen.
+TEST_F(DeckDraw, TurningTheWindowShowsTheSameCardOnTheOtherScreen) {
+    for (decks::tarotbutton* b : {&pictures(), &playing()}) {
+        scene.screen() = Screen{1280, 720, 96};
+        ObjectRef first = press(*b);
+        ASSERT_TRUE(first);
+        frames(1);
+        const std::string title = text(b->txtbas), words = text(b->txt);
+        const TexturePtr shown = picture(*b);
+        scene.screen() = Screen{1200, 700, 96};
+        frames(2);
+        EXPECT_EQ(openScreen(), first);
+        scene.screen() = Screen{720, 1280, 96};
+        frames(2);
+        ObjectRef turned = openScreen();
+        ASSERT_TRUE(turned);
+        EXPECT_EQ(turned->name, "deckscreen_dikey(Clone)");
+        EXPECT_EQ(scene.findComponents<decks::destekapat>().size(), 1u);
+        EXPECT_EQ(text(b->txtbas), title);
+        EXPECT_EQ(text(b->txt), words);
+        EXPECT_EQ(picture(*b), shown);
+        EXPECT_TRUE(table::isLocked(scene));
+        scene.screen() = Screen{1280, 720, 96};
+        frames(2);
+        ASSERT_TRUE(openScreen());
+        EXPECT_EQ(openScreen()->name, "deckscreen(Clone)");
+        EXPECT_EQ(text(b->txtbas), title);
+        openScreen()->get<decks::destekapat>()->close();
+        frames(2);
+    }
+}
+
 TEST_F(DeckDraw, APictureCardShowsItsOwnTextInTheStoredLanguage) {
     for (const char* language : {"english", "turkish"}) {
         speak(language);
