@@ -88,6 +88,8 @@ void kartanimasyonu::onCreated() {
     hidesometext();
     scal = gameObject().localScale();
     keepClearOfCornerButtons();
+    fittedWidth_ = seenWidth_ = scene().screen().width;
+    fittedHeight_ = seenHeight_ = scene().screen().height;
 }
 
 // Another feature showed or hid rows of the card after it was laid out: lay it
@@ -138,6 +140,18 @@ void kartanimasyonu::onFrame() {
         showsometext();
         scene().destroy(object());
         return;
+    }
+    // Turned from landscape to portrait, a card fitted to the old window would run
+    // under the top-right buttons: fitted again once the new window has stood a frame.
+    const Screen& now = scene().screen();
+    if (now.width != fittedWidth_ || now.height != fittedHeight_) {
+        if (now.width == seenWidth_ && now.height == seenHeight_) {
+            fittedWidth_ = now.width;
+            fittedHeight_ = now.height;
+            refit();
+        }
+        seenWidth_ = now.width;
+        seenHeight_ = now.height;
     }
     if (!ignorescale) rescale();
     showLabelOnPreview();

@@ -104,6 +104,10 @@ private:
     bool previewFitted_ = false;    // the preview's texts were placed for:
     std::string previewFitFor_;     //   these texts
     float previewFitScale_ = 0;     //   at this card scale
+    // The window the card was fitted to, and the one seen last frame: a card fits
+    // itself again once a changed window has stood for a frame (the corner buttons
+    // it keeps clear of move to the new window in between).
+    int fittedWidth_ = 0, fittedHeight_ = 0, seenWidth_ = 0, seenHeight_ = 0;
 };
 
 }  // namespace zr::editor

@@ -422,6 +422,27 @@ TEST_F(EditCard, TheCardOpensClearOfTheTopRightButtonsInEveryWindowShape) {
     }
 }
 
+// A card opened in a landscape window that is then turned upright fits itself to the
+// new window and stands clear of the buttons there, as if opened in it.
+TEST_F(EditCard, ACardTurnedWithItsWindowStaysClearOfTheTopRightButtons) {
+    kartanimasyonu* card = openCard(restingD20());
+    ASSERT_TRUE(card);
+    frames(1);
+    scene.screen() = {720, 1280, 96};
+    frames(3);
+    Camera& cam = *scene.mainCamera();
+    const Bounds face = findBelow(card->object(), "zemin")->get<MeshRenderer>()->worldBounds();
+    const glm::vec3 p = cam.worldToViewport(face.min), q = cam.worldToViewport(face.max);
+    const float right = std::max(p.x, q.x), top = std::max(p.y, q.y);
+    for (const ObjectRef& tile : scene.find(table::names::tarot)->children()) {
+        const Bounds t = tile->get<MeshRenderer>()->worldBounds();
+        const glm::vec3 a = cam.worldToViewport(t.min), b = cam.worldToViewport(t.max);
+        EXPECT_TRUE(right < std::min(a.x, b.x) || top < std::min(a.y, b.y)) << tile->name.str();
+    }
+    EXPECT_GT(std::abs(q.y - p.y), 0.6f) << "still most of the view's height";
+    EXPECT_TRUE(card->createddie) << "the preview is back on the card";
+}
+
 TEST_F(EditCard, ZoomingRescalesAnOpenCardAndAViewOfNoSizeKeepsTheLastScale) {
     kartanimasyonu* card = openCard(restingD20());
     frames(1);
