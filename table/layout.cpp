@@ -20,6 +20,10 @@
 
 namespace zr::table {
 
+namespace {
+constexpr float kDashScale = 1.8f;  // the open toggle's "-" against its "+"
+}  // namespace
+
 // ---------------- anchoring ----------------
 
 void plusgroupscript::onAfterFrame() {
@@ -121,7 +125,15 @@ void aciklama_pos::onFrame() {
 
 // ---------------- the bar toggle ----------------
 
-void artibutonu::setText(const std::string& t) { setObjectText(object(), t); }
+void artibutonu::setText(const std::string& t) {
+    setObjectText(object(), t);
+    // A hyphen at the plus's size is a short dash beside the other tiles' glyphs: drawn
+    // larger, the open bar's "-" reads as the minus it stands for.
+    if (auto* glyph = gameObject().get<TextRenderer>()) {
+        if (plusSize_ == 0) plusSize_ = glyph->size;
+        glyph->size = t == "-" ? plusSize_ * kDashScale : plusSize_;
+    }
+}
 std::string artibutonu::text() const { return objectText(object()); }
 
 void artibutonu::plusbuttoncontrol() {

@@ -60,6 +60,7 @@ public:
 private:
     void setText(const std::string& text);
     std::string text() const;
+    float plusSize_ = 0;  // the glyph size the toggle was built with, for its "+"
 };
 
 // Keeps dice out from under the corner controls, where they could be neither
