@@ -139,10 +139,9 @@ ObjectRef buildScreen(Scene& s, const ScreenShape& shape) {
     face->setLocalEulerAngles({90, 0, 0});
 
     // The table beneath is dimmed, as under every panel.
-    ObjectRef dim = addQuad(s, root, "karartma", {0, 0}, {400, 400}, Colour(0.02f, 0.02f, 0.05f, 0.6f), 0);
+    ObjectRef dim = table::makeVeil(s, root, "karartma", 400);
     dim->setLocalPosition({0, kDeckContentHeight - 0.5f - kDeckScreenHeight, 0});
     dim->setLocalEulerAngles({90, 0, 0});
-    dim->get<MeshRenderer>()->drawnOverTexts = true;  // the dice's values and the total dim too
 
     addFramed(s, face, "panel", {0, 0}, shape.panel, 0.012f, kNight, 0);
     addPicture(s, face, shape.picture, shape.pictureWidth);

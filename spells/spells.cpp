@@ -76,19 +76,9 @@ ObjectRef buildSpellCard(Scene& s) {
     face->setLocalEulerAngles({90, 0, 0});
 
     // Below the card, the table is dimmed (above the dice, under the corner buttons).
-    ObjectRef dim = s.create("dim", root);
+    ObjectRef dim = table::makeVeil(s, root, "dim", 400);
     dim->setLocalPosition({0, -(kCardHeight - 4.5f), 0});
     dim->setLocalEulerAngles({90, 0, 0});
-    auto& dimQuad = dim->add<MeshRenderer>();
-    dimQuad.mesh = quadMesh();
-    auto dimMaterial = std::make_shared<Material>();
-    dimMaterial->shading = Shading::Unlit;
-    dimMaterial->color = Colour(0.02f, 0.02f, 0.05f, 0.6f);
-    dimMaterial->transparent = true;
-    dimMaterial->doubleSided = true;
-    dimQuad.materials.push_back(dimMaterial);
-    dimQuad.drawnOverTexts = true;  // the dice's values dim too
-    dim->setLocalScale({400, 400, 1});
 
     // Frame: a shadow, a bronze edge, the parchment, a thin gold rule inside it.
     addPiece(s, face, "shadow", {0.025f, -0.03f}, {kWidth + 0.02f, kHeight + 0.02f}, 0.07f, Colour(0, 0, 0, 0.45f), 0);

@@ -68,17 +68,8 @@ ObjectRef buildCamera(Scene& s) {
     camera.farClip = 100;
     camera.background = backgroundColour(s.prefs());
     // The dimming overlay is the camera's first child, shown by the text entry box.
-    ObjectRef dim = s.create("dim", cam);
+    ObjectRef dim = makeVeil(s, cam, "dim", 100, Colour(0, 0, 0, 0.55f));
     dim->setLocalPosition({0, 0, 1});
-    auto& quad = dim->add<MeshRenderer>();
-    quad.mesh = quadMesh();
-    auto m = std::make_shared<Material>();
-    m->shading = Shading::Unlit;
-    m->color = Colour(0, 0, 0, 0.55f);
-    m->transparent = true;
-    quad.materials.push_back(m);
-    quad.drawnOverTexts = true;  // the card's texts under the dialog dim with it
-    dim->setLocalScale({100, 100, 1});
     dim->setActive(false);
     cam->add<AudioListener>();
     return cam;

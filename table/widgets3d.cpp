@@ -97,6 +97,21 @@ ObjectRef makeFaceText(Scene& scene, ObjectRef face, std::string name, glm::vec2
     return o;
 }
 
+ObjectRef makeVeil(Scene& scene, ObjectRef parent, std::string name, float size, Colour colour) {
+    ObjectRef veil = scene.create(std::move(name), parent);
+    veil->setLocalScale({size, size, 1});
+    auto& quad = veil->add<MeshRenderer>();
+    quad.mesh = quadMesh();
+    auto m = std::make_shared<Material>();
+    m->shading = Shading::Unlit;
+    m->color = colour;
+    m->transparent = true;
+    m->doubleSided = true;
+    quad.materials.push_back(std::move(m));
+    quad.drawnOverTexts = true;
+    return veil;
+}
+
 ObjectRef makeFlatText(Scene& scene, ObjectRef parent, std::string name, const std::string& text, float size,
                        Colour colour) {
     ObjectRef o = scene.create(std::move(name), parent);

@@ -44,6 +44,11 @@ ObjectRef makeTile(Scene& scene, ObjectRef parent, std::string name, const std::
 // at (at.x, at.y), 0.01 towards the camera. The text itself is left empty.
 ObjectRef makeFaceText(Scene& scene, ObjectRef face, std::string name, glm::vec2 at, float size, Colour colour,
                        TextAnchor anchor, bool bold = false);
+// The veil that dims the table under a card or dialog: a square `size` wide in its
+// parent's local x-y plane, seen from both sides, drawn over the world's texts beyond
+// it (Renderer::drawnOverTexts) so that dice values and the total dim with the dice.
+inline constexpr Colour kTableVeil{0.02f, 0.02f, 0.05f, 0.6f};
+ObjectRef makeVeil(Scene& scene, ObjectRef parent, std::string name, float size, Colour colour = kTableVeil);
 // A flat text lying in the x-z plane, readable from above.
 ObjectRef makeFlatText(Scene& scene, ObjectRef parent, std::string name, const std::string& text, float size,
                        Colour colour);
