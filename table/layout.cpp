@@ -281,14 +281,18 @@ void cornermarker::onFrame() {
     glm::vec3 p = gameObject().position();
     if (toward.x != 0) p.x = toward.x < 0 ? lo.x - gap : hi.x + gap;
     if (toward.y != 0) p.z = toward.y < 0 ? lo.y - gap : hi.y + gap;
-    gameObject().setPosition(p);
+    if (p != gameObject().position()) gameObject().setPosition(p);
 }
 
 void uprighttiles::onAfterFrame() {
     if (!reference) return;
-    const glm::quat upright = reference->rotation();
+    const glm::quat upright = reference->rotation(), menu = gameObject().rotation();
+    if (applied_ && upright == upright_ && menu == menu_) return;
     for (const ObjectRef& tile : gameObject().children())
         if (tile) tile->setRotation(upright);
+    applied_ = true;
+    upright_ = upright;
+    menu_ = menu;
 }
 
 void uprighttiles::remapReferences(const ReferenceMap& map) { map.remap(reference); }

@@ -8,6 +8,7 @@
 // and `cornermarker` and `uprighttiles` serve the add-dice menu that turns with
 // the screen (its limiter, `sinirscript`, is one of the camera's components).
 #pragma once
+#include <glm/gtc/quaternion.hpp>
 #include <glm/vec2.hpp>
 #include <string>
 
@@ -125,6 +126,11 @@ public:
     void onCreated() override { onAfterFrame(); }
     void onAfterFrame() override;
     void remapReferences(const ReferenceMap& map) override;
+
+private:
+    // The turns last applied: the tiles are turned again only when one of them changed.
+    bool applied_ = false;
+    glm::quat upright_{1, 0, 0, 0}, menu_{1, 0, 0, 0};
 };
 
 class plusbutton : public Cloneable<plusbutton> {
